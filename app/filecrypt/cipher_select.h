@@ -25,9 +25,10 @@ inline std::uint16_t RunCipherRequest(std::uint16_t cipher, CRYPTPARAM &request)
 }
 
 // One 8-byte block in place, ECB, under key; direction is CP_ENCRYPT or CP_DECRYPT.
-inline std::uint16_t CipherBlock(std::uint16_t cipher, const std::uint8_t *key,
-                                 std::uint8_t *block, std::uint16_t direction) {
-    CRYPTPARAM request{block, block, key, nullptr, 0, static_cast<std::uint16_t>(CP_ECB | direction), 1};
+inline std::uint16_t CipherBlock(std::uint16_t cipher, const std::uint8_t *key, std::uint8_t *block,
+                                 std::uint16_t direction) {
+    CRYPTPARAM request{
+        block, block, key, nullptr, 0, static_cast<std::uint16_t>(CP_ECB | direction), 1};
     return RunCipherRequest(cipher, request);
 }
 
@@ -37,8 +38,8 @@ inline std::uint16_t CipherBlock(std::uint16_t cipher, const std::uint8_t *key,
 inline std::uint16_t CipherChain(std::uint16_t cipher, const std::uint8_t *key,
                                  const std::uint8_t *chain, std::uint8_t *data,
                                  std::uint16_t blockCount, std::uint16_t direction) {
-    CRYPTPARAM request{data, data, key, chain, 0, static_cast<std::uint16_t>(CP_CBC | direction),
-                       blockCount};
+    CRYPTPARAM request{
+        data, data, key, chain, 0, static_cast<std::uint16_t>(CP_CBC | direction), blockCount};
     return RunCipherRequest(cipher, request);
 }
 

@@ -21,7 +21,8 @@ static_assert(kReserved55At + 9 == CRYPT_HEADER_SIZE);
 void EncodeCryptHeader(const CRYPTHEADER &h, std::uint8_t *out) {
     std::memcpy(out + kMagicAt, h.magic, 6);
     out[kReserved6At] = h.reserved6;
-    for (int i = 0; i < 4; ++i) out[kPlainLengthAt + i] = std::uint8_t(h.plainLength >> (8 * i));
+    for (int i = 0; i < 4; ++i)
+        out[kPlainLengthAt + i] = std::uint8_t(h.plainLength >> (8 * i));
     std::memcpy(out + kReserved11At, h.reserved11, 16);
     std::memcpy(out + kIvBlockAt, h.ivBlock, 8);
     std::memcpy(out + kKeyCheckAt, h.keyCheck, 8);
@@ -37,7 +38,8 @@ void DecodeCryptHeader(const std::uint8_t *in, CRYPTHEADER &h) {
     std::memcpy(h.magic, in + kMagicAt, 6);
     h.reserved6 = in[kReserved6At];
     h.plainLength = 0;
-    for (int i = 0; i < 4; ++i) h.plainLength |= std::uint32_t(in[kPlainLengthAt + i]) << (8 * i);
+    for (int i = 0; i < 4; ++i)
+        h.plainLength |= std::uint32_t(in[kPlainLengthAt + i]) << (8 * i);
     std::memcpy(h.reserved11, in + kReserved11At, 16);
     std::memcpy(h.ivBlock, in + kIvBlockAt, 8);
     std::memcpy(h.keyCheck, in + kKeyCheckAt, 8);
@@ -56,10 +58,14 @@ bool IsEncryptedFileStart(std::uint64_t fileLength, const std::uint8_t *head, st
 
 int ReadCryptHeaderBytes(const std::uint8_t *head, std::size_t n, std::uint64_t fileLength,
                          CRYPTHEADER &header) {
-    if (fileLength <= CRYPT_PROBE_SIZE) return CRYPT_NOT_ENCRYPTED;
-    if (n < CRYPT_PROBE_SIZE) return CRYPT_BAD_HEADER;
-    if (!IsEncryptedFileStart(fileLength, head, n)) return CRYPT_NOT_ENCRYPTED;
-    if (n < CRYPT_HEADER_SIZE) return CRYPT_BAD_HEADER;
+    if (fileLength <= CRYPT_PROBE_SIZE)
+        return CRYPT_NOT_ENCRYPTED;
+    if (n < CRYPT_PROBE_SIZE)
+        return CRYPT_BAD_HEADER;
+    if (!IsEncryptedFileStart(fileLength, head, n))
+        return CRYPT_NOT_ENCRYPTED;
+    if (n < CRYPT_HEADER_SIZE)
+        return CRYPT_BAD_HEADER;
     DecodeCryptHeader(head, header);
     return CRYPT_OK;
 }
@@ -95,23 +101,28 @@ int MakeInitialValue(CRYPTHEADER &header, const std::uint8_t *fileKey, std::uint
     std::snprintf(text, sizeof text, "%11ld", static_cast<long>(seconds));
     SecretBytes<8> value;
     std::memcpy(value.data(), text + 2, 8);
-    if (CipherBlock(cipher, fileKey, value.data(), CP_ENCRYPT) != 0) return CRYPT_BOARD_ERROR;
+    if (CipherBlock(cipher, fileKey, value.data(), CP_ENCRYPT) != 0)
+        return CRYPT_BOARD_ERROR;
     std::uint8_t stored[8];
     std::memcpy(stored, value.data(), 8);
-    if (CipherBlock(cipher, fileKey, stored, CP_ENCRYPT) != 0) return CRYPT_BOARD_ERROR;
+    if (CipherBlock(cipher, fileKey, stored, CP_ENCRYPT) != 0)
+        return CRYPT_BOARD_ERROR;
     std::memcpy(header.ivBlock, stored, 8);
     std::memcpy(iv, value.data(), 8);
     return CRYPT_OK;
 }
 
 int SettleFileKey(const CRYPTHEADER &header, std::uint8_t *key, std::uint16_t cipher) {
-    if (CheckKeyValue(header.keyCheck, key, cipher) == CRYPT_OK) return CRYPT_OK;
+    if (CheckKeyValue(header.keyCheck, key, cipher) == CRYPT_OK)
+        return CRYPT_OK;
     SecretBytes<8> variant;
     std::memcpy(variant.data(), key, 8);
     DeriveKeyVariant(variant.data());
     int r = CheckKeyValue(header.keyCheck, variant.data(), cipher);
-    if (r != CRYPT_OK) return r;
-    if (header.version < CRYPT_VERSION_WRITTEN) return CRYPT_WRONG_KEY;
+    if (r != CRYPT_OK)
+        return r;
+    if (header.version < CRYPT_VERSION_WRITTEN)
+        return CRYPT_WRONG_KEY;
     std::memcpy(key, variant.data(), 8);
     return CRYPT_OK;
 }

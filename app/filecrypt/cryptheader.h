@@ -17,19 +17,23 @@ inline constexpr std::uint8_t CRYPT_VERSION_WRITTEN = 2;
 // attrMarker: attributes saved; sealFlag: a seal stored. 00 in sealFlag: no seal.
 inline constexpr std::uint8_t CRYPT_FLAG_SET = 0xFF;
 
+// The fields in file order, at the offsets noted. ivBlock holds the initial value for
+// version 0, from version 1 on the initial value encrypted once more under the file key.
+// keyCheck is the maker tag encrypted under the file key. attrMarker FF: attributes holds
+// the DOS attribute byte of the plain file. sealFlag 00: no seal, FF: seal stored.
 struct CRYPTHEADER {
-    std::uint8_t magic[6] = {0xCD, 0x20, 'Z', 'O', 'V', 0x1A}; // offset 0
-    std::uint8_t reserved6 = 0;                                  // 6
-    std::uint32_t plainLength = 0;                               // 7, little-endian on disk
-    std::uint8_t reserved11[16] = {};                            // 11
-    std::uint8_t ivBlock[8] = {};  // 27: version 0 the initial value, else it encrypted again
-    std::uint8_t keyCheck[8] = {}; // 35: the maker tag encrypted under the file key
-    std::uint8_t attrMarker = 0;   // 43: FF when attributes holds the saved attribute byte
-    std::uint8_t attributes = 0;   // 44: DOS attribute byte of the plain file
-    std::uint8_t sealFlag = 0;     // 45: 00 no seal, FF seal stored
-    std::uint8_t seal[8] = {};     // 46
-    std::uint8_t version = 0;      // 54
-    std::uint8_t reserved55[9] = {}; // 55
+    std::uint8_t magic[6] = {0xCD, 0x20, 'Z', 'O', 'V', 0x1A}; //  0
+    std::uint8_t reserved6 = 0;                                //  6
+    std::uint32_t plainLength = 0;                             //  7, little-endian in the file
+    std::uint8_t reserved11[16] = {};                          // 11
+    std::uint8_t ivBlock[8] = {};                              // 27
+    std::uint8_t keyCheck[8] = {};                             // 35
+    std::uint8_t attrMarker = 0;                               // 43
+    std::uint8_t attributes = 0;                               // 44
+    std::uint8_t sealFlag = 0;                                 // 45
+    std::uint8_t seal[8] = {};                                 // 46
+    std::uint8_t version = 0;                                  // 54
+    std::uint8_t reserved55[9] = {};                           // 55
 };
 
 // The 64 bytes of the header as they lie in the file, and back.

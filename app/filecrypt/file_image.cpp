@@ -13,13 +13,16 @@ int CheckSealedImage(const std::uint8_t *file, std::size_t n, const std::uint8_t
     CRYPTHEADER header;
     std::size_t headLength = n < CRYPT_HEADER_SIZE ? n : CRYPT_HEADER_SIZE;
     int r = ReadCryptHeaderBytes(file, headLength, n, header);
-    if (r != CRYPT_OK) return r;
+    if (r != CRYPT_OK)
+        return r;
 
     SecretBytes<8> key;
     std::memcpy(key.data(), userKey, 8);
     std::uint8_t iv[8];
-    if ((r = AcceptCryptHeader(header, key.data(), cipher, iv)) != CRYPT_OK) return r;
-    if ((r = SealPresence(header)) != CRYPT_OK) return r;
+    if ((r = AcceptCryptHeader(header, key.data(), cipher, iv)) != CRYPT_OK)
+        return r;
+    if ((r = SealPresence(header)) != CRYPT_OK)
+        return r;
 
     SealChain chain(key.data(), iv, cipher);
     std::vector<std::uint8_t> data(file + CRYPT_HEADER_SIZE, file + n);

@@ -14,13 +14,15 @@ void SealImage(const CRYPTHEADER &header, std::uint8_t *out) {
 }
 
 int SealPresence(const CRYPTHEADER &header) {
-    if (header.version == 0) return CRYPT_OLD_VERSION;
+    if (header.version == 0)
+        return CRYPT_OLD_VERSION;
     return header.sealFlag == 0 ? CRYPT_NO_SEAL : CRYPT_OK;
 }
 
 int CompareSeal(const CRYPTHEADER &header, const std::uint8_t *computed) {
     std::uint8_t difference = 0;
-    for (int i = 0; i < 8; ++i) difference |= header.seal[i] ^ computed[i];
+    for (int i = 0; i < 8; ++i)
+        difference |= header.seal[i] ^ computed[i];
     return difference == 0 ? CRYPT_OK : CRYPT_SEAL_MISMATCH;
 }
 
@@ -51,20 +53,25 @@ int SealChain::AddHeader(const CRYPTHEADER &header) {
 }
 
 int SealChain::Add(std::uint8_t *data, std::size_t n) {
-    if (failed_) return CRYPT_BOARD_ERROR;
+    if (failed_)
+        return CRYPT_BOARD_ERROR;
     if (pendingLength_ > 0) {
         std::size_t take = std::min(8 - pendingLength_, n);
         std::memcpy(pending_.data() + pendingLength_, data, take);
         pendingLength_ += take;
         data += take;
         n -= take;
-        if (pendingLength_ < 8) return CRYPT_OK;
+        if (pendingLength_ < 8)
+            return CRYPT_OK;
         pendingLength_ = 0;
-        if (RunBlocks(pending_.data(), 1) != CRYPT_OK) return CRYPT_BOARD_ERROR;
+        if (RunBlocks(pending_.data(), 1) != CRYPT_OK)
+            return CRYPT_BOARD_ERROR;
     }
-    if (RunBlocks(data, n / 8) != CRYPT_OK) return CRYPT_BOARD_ERROR;
+    if (RunBlocks(data, n / 8) != CRYPT_OK)
+        return CRYPT_BOARD_ERROR;
     pendingLength_ = n % 8;
-    if (pendingLength_ > 0) std::memcpy(pending_.data(), data + n - pendingLength_, pendingLength_);
+    if (pendingLength_ > 0)
+        std::memcpy(pending_.data(), data + n - pendingLength_, pendingLength_);
     return CRYPT_OK;
 }
 
@@ -74,7 +81,8 @@ int SealChain::Finish(std::uint8_t *seal) {
         pendingLength_ = 0;
         RunBlocks(pending_.data(), 1);
     }
-    if (failed_) return CRYPT_BOARD_ERROR;
+    if (failed_)
+        return CRYPT_BOARD_ERROR;
     std::memcpy(seal, chain_.data(), 8);
     OneWayValue(seal);
     return CRYPT_OK;

@@ -23,6 +23,7 @@
 
 namespace velm::keycheck_tables {
 
+// clang-format off
 inline constexpr std::uint8_t kOneWayKey1[8] = {0xF1, 0x5D, 0x97, 0x8A, 0xB6, 0x2F, 0xD3, 0x75};
 inline constexpr std::uint8_t kOneWayKey2[8] = {0xE0, 0xD6, 0xB0, 0x49, 0xBC, 0x38, 0x4A, 0xDC};
 inline constexpr std::uint8_t kVariantKeyA[8] = {0x13, 0xBF, 0xCD, 0x64, 0xA4, 0x62, 0xD9, 0xF7};
@@ -195,6 +196,7 @@ inline constexpr std::uint8_t kSubstitutionTable[8][256] = {
     0x82, 0x90, 0xCD, 0x29, 0x3C, 0x2C, 0x00, 0x86, 0x24, 0x72, 0x3B, 0x6C, 0x91, 0x04, 0x4C, 0xFC,
     },
 };
+// clang-format on
 
 // What the values must be, checked while compiling.
 namespace checks {
@@ -202,7 +204,8 @@ namespace checks {
 constexpr bool IsPermutation(const std::uint8_t (&t)[64]) {
     bool seen[64] = {};
     for (std::uint8_t p : t) {
-        if (p >= 64 || seen[p]) return false;
+        if (p >= 64 || seen[p])
+            return false;
         seen[p] = true;
     }
     return true;
@@ -210,14 +213,16 @@ constexpr bool IsPermutation(const std::uint8_t (&t)[64]) {
 
 constexpr bool IsInverse(const std::uint8_t (&a)[64], const std::uint8_t (&b)[64]) {
     for (std::size_t i = 0; i < 64; ++i)
-        if (b[a[i]] != i) return false;
+        if (b[a[i]] != i)
+            return false;
     return true;
 }
 
 constexpr bool IsOneToOne(const std::uint8_t (&row)[256]) {
     bool seen[256] = {};
     for (std::uint8_t v : row) {
-        if (seen[v]) return false;
+        if (seen[v])
+            return false;
         seen[v] = true;
     }
     return true;
@@ -227,21 +232,25 @@ constexpr bool RowsDiffer(const std::uint8_t (&t)[8][256]) {
     for (std::size_t a = 0; a < 8; ++a)
         for (std::size_t b = a + 1; b < 8; ++b) {
             bool same = true;
-            for (std::size_t v = 0; v < 256; ++v) same = same && t[a][v] == t[b][v];
-            if (same) return false;
+            for (std::size_t v = 0; v < 256; ++v)
+                same = same && t[a][v] == t[b][v];
+            if (same)
+                return false;
         }
     return true;
 }
 
 constexpr bool NoRowOneToOne(const std::uint8_t (&t)[8][256]) {
     for (const auto &row : t)
-        if (IsOneToOne(row)) return false;
+        if (IsOneToOne(row))
+            return false;
     return true;
 }
 
 constexpr bool IsUpperCaseText(const std::uint8_t (&s)[8]) {
     for (std::uint8_t c : s)
-        if (c < 'A' || c > 'Z') return false;
+        if (c < 'A' || c > 'Z')
+            return false;
     return true;
 }
 

@@ -4,16 +4,26 @@
 
 const char *ResultMessageText(int code) {
     switch (code) {
-    case CRYPT_TEMP_NAME: return "Fehler beim Bearbeiten der Datei:";
-    case CRYPT_EXCLUDED: return "Die Datei darf nicht verschlüsselt werden:";
-    case CRYPT_EMPTY_FILE: return "Die Datei hat eine Größe von 0 Bytes:";
-    case CRYPT_BAD_HEADER: return "Die Datei besitzt einen defekten Header:";
-    case CRYPT_ENCRYPTED: return "Die Datei ist bereits verschlüsselt:";
-    case CRYPT_NOT_ENCRYPTED: return "Die Datei ist nicht verschlüsselt:";
-    case CRYPT_WRONG_KEY: return "Falscher Schlüssel für die Datei:";
-    case CRYPT_READ_ERROR: return "Lesefehler beim Bearbeiten der Datei:";
-    case CRYPT_WRITE_ERROR: return "Schreibfehler beim Bearbeiten der Datei:";
-    case CRYPT_NO_MEMORY: return "Nicht genügend Speicher beim Bearbeiten der Datei:";
+    case CRYPT_TEMP_NAME:
+        return "Fehler beim Bearbeiten der Datei:";
+    case CRYPT_EXCLUDED:
+        return "Die Datei darf nicht verschlüsselt werden:";
+    case CRYPT_EMPTY_FILE:
+        return "Die Datei hat eine Größe von 0 Bytes:";
+    case CRYPT_BAD_HEADER:
+        return "Die Datei besitzt einen defekten Header:";
+    case CRYPT_ENCRYPTED:
+        return "Die Datei ist bereits verschlüsselt:";
+    case CRYPT_NOT_ENCRYPTED:
+        return "Die Datei ist nicht verschlüsselt:";
+    case CRYPT_WRONG_KEY:
+        return "Falscher Schlüssel für die Datei:";
+    case CRYPT_READ_ERROR:
+        return "Lesefehler beim Bearbeiten der Datei:";
+    case CRYPT_WRITE_ERROR:
+        return "Schreibfehler beim Bearbeiten der Datei:";
+    case CRYPT_NO_MEMORY:
+        return "Nicht genügend Speicher beim Bearbeiten der Datei:";
     case CRYPT_LOG_ERROR:
         return "Fehler beim Schreiben der LOG-Datei.\r\n"
                "Die LOG-Datei wird nicht weiter beschrieben";
@@ -36,6 +46,7 @@ const char *ResultMessageText(int code) {
     case CRYPT_BOARD_ERROR:
         return "Verschlüsselungs-Hardwarefehler beim Bearbeiten\r\n"
                "der Datei:";
-    default: return nullptr;
+    default:
+        return nullptr;
     }
 }

@@ -35,7 +35,8 @@ TEST(CryptHeader, FieldsLieAtTheirOffsets) {
     CRYPTHEADER h;
     h.reserved6 = 0xA6;
     h.plainLength = 0x04030201;
-    for (int i = 0; i < 16; ++i) h.reserved11[i] = std::uint8_t(0xB0 + i);
+    for (int i = 0; i < 16; ++i)
+        h.reserved11[i] = std::uint8_t(0xB0 + i);
     for (int i = 0; i < 8; ++i) {
         h.ivBlock[i] = std::uint8_t(0x10 + i);
         h.keyCheck[i] = std::uint8_t(0x20 + i);
@@ -45,12 +46,14 @@ TEST(CryptHeader, FieldsLieAtTheirOffsets) {
     h.attributes = 0x23;
     h.sealFlag = 0x5F;
     h.version = 0x02;
-    for (int i = 0; i < 9; ++i) h.reserved55[i] = std::uint8_t(0xC0 + i);
+    for (int i = 0; i < 9; ++i)
+        h.reserved55[i] = std::uint8_t(0xC0 + i);
 
     std::vector<std::uint8_t> bytes = Encoded(h);
     EXPECT_EQ(bytes[fixture::kReserved6], 0xA6);
     EXPECT_EQ(reference::ToHex(&bytes[fixture::kPlainLength], 4), "01020304");
-    EXPECT_EQ(reference::ToHex(&bytes[fixture::kReserved11], 16), "B0B1B2B3B4B5B6B7B8B9BABBBCBDBEBF");
+    EXPECT_EQ(reference::ToHex(&bytes[fixture::kReserved11], 16),
+              "B0B1B2B3B4B5B6B7B8B9BABBBCBDBEBF");
     EXPECT_EQ(reference::ToHex(&bytes[fixture::kIvBlock]), "1011121314151617");
     EXPECT_EQ(reference::ToHex(&bytes[fixture::kKeyCheck]), "2021222324252627");
     EXPECT_EQ(bytes[fixture::kAttrMarker], 0xFF);
@@ -70,7 +73,8 @@ TEST(CryptHeader, EveryByteSurvivesDecodeAndEncode) {
     std::mt19937 rng(7);
     for (int round = 0; round < 100; ++round) {
         std::vector<std::uint8_t> bytes(64);
-        for (auto &b : bytes) b = std::uint8_t(rng());
+        for (auto &b : bytes)
+            b = std::uint8_t(rng());
         CRYPTHEADER h;
         DecodeCryptHeader(bytes.data(), h);
         ASSERT_EQ(Encoded(h), bytes);
@@ -101,10 +105,11 @@ TEST(CryptHeader, Recognition) {
         {40, 40, false, false, CRYPT_NOT_ENCRYPTED},
     };
     for (const Case &c : cases) {
-        SCOPED_TRACE(testing::Message() << c.fileLength << " bytes, " << c.bytesRead << " read, magic "
-                                        << c.withMagic);
+        SCOPED_TRACE(testing::Message() << c.fileLength << " bytes, " << c.bytesRead
+                                        << " read, magic " << c.withMagic);
         std::vector<std::uint8_t> head(64, 0x41);
-        if (c.withMagic) std::memcpy(head.data(), CRYPT_MAGIC, 6);
+        if (c.withMagic)
+            std::memcpy(head.data(), CRYPT_MAGIC, 6);
         EXPECT_EQ(IsEncryptedFileStart(c.fileLength, head.data(), c.bytesRead), c.encrypted);
         CRYPTHEADER h;
         EXPECT_EQ(ReadCryptHeaderBytes(head.data(), c.bytesRead, c.fileLength, h), c.read);
@@ -115,13 +120,15 @@ TEST(CryptHeader, Recognition) {
         std::memcpy(head.data(), CRYPT_MAGIC, 6);
         head[i] ^= 0x01;
         CRYPTHEADER h;
-        EXPECT_EQ(ReadCryptHeaderBytes(head.data(), 64, 64, h), CRYPT_NOT_ENCRYPTED) << "byte " << i;
+        EXPECT_EQ(ReadCryptHeaderBytes(head.data(), 64, 64, h), CRYPT_NOT_ENCRYPTED)
+            << "byte " << i;
     }
 }
 
 TEST(CryptHeader, PrepareHeaderSetsSignatureKeyCheckAndClearsReservedBytes) {
     std::vector<std::uint8_t> dirty(64);
-    for (int i = 0; i < 64; ++i) dirty[i] = std::uint8_t(0x80 + i);
+    for (int i = 0; i < 64; ++i)
+        dirty[i] = std::uint8_t(0x80 + i);
     CRYPTHEADER h;
     DecodeCryptHeader(dirty.data(), h);
 
@@ -170,9 +177,11 @@ TEST(CryptHeader, InitialValueFromTheTime) {
         CRYPTHEADER h;
         Block iv{};
         ASSERT_EQ(MakeInitialValue(h, key.data(), CIPHER_SOFTWARE, c.seconds, iv.data()), CRYPT_OK);
-        Block expected = reference::Encrypt(key.data(), reinterpret_cast<const std::uint8_t *>(c.text));
+        Block expected =
+            reference::Encrypt(key.data(), reinterpret_cast<const std::uint8_t *>(c.text));
         EXPECT_EQ(iv, expected) << c.seconds;
-        EXPECT_EQ(reference::ToHex(h.ivBlock), reference::ToHex(reference::Encrypt(key.data(), iv.data()).data()));
+        EXPECT_EQ(reference::ToHex(h.ivBlock),
+                  reference::ToHex(reference::Encrypt(key.data(), iv.data()).data()));
     }
 
     auto ivBlockAt = [&](std::int64_t seconds) {
@@ -209,10 +218,10 @@ TEST(CryptHeader, FileKeyDecision) {
         int result;
         Taken fileKey;
     } cases[] = {
-        {0, kUserKey, CRYPT_OK, kUser},       {1, kUserKey, CRYPT_OK, kUser},
-        {2, kUserKey, CRYPT_OK, kUser},       {3, kUserKey, CRYPT_OK, kUser},
-        {0, kVariant, CRYPT_WRONG_KEY, kNone}, {1, kVariant, CRYPT_WRONG_KEY, kNone},
-        {2, kVariant, CRYPT_OK, kVariantKey},  {3, kVariant, CRYPT_OK, kVariantKey},
+        {0, kUserKey, CRYPT_OK, kUser},         {1, kUserKey, CRYPT_OK, kUser},
+        {2, kUserKey, CRYPT_OK, kUser},         {3, kUserKey, CRYPT_OK, kUser},
+        {0, kVariant, CRYPT_WRONG_KEY, kNone},  {1, kVariant, CRYPT_WRONG_KEY, kNone},
+        {2, kVariant, CRYPT_OK, kVariantKey},   {3, kVariant, CRYPT_OK, kVariantKey},
         {255, kVariant, CRYPT_OK, kVariantKey}, {2, kOtherKey, CRYPT_WRONG_KEY, kNone},
         {0, kOtherKey, CRYPT_WRONG_KEY, kNone},
     };
@@ -221,8 +230,11 @@ TEST(CryptHeader, FileKeyDecision) {
     DeriveKeyVariant(variant.data());
     const Block other = reference::FromHex("0123456789ABCDEF");
     for (const Case &c : cases) {
-        SCOPED_TRACE(testing::Message() << "version " << int(c.version) << ", check " << c.checkUnder);
-        const Block &maker = c.checkUnder == kUserKey ? user : c.checkUnder == kVariant ? variant : other;
+        SCOPED_TRACE(testing::Message()
+                     << "version " << int(c.version) << ", check " << c.checkUnder);
+        const Block &maker = c.checkUnder == kUserKey   ? user
+                             : c.checkUnder == kVariant ? variant
+                                                        : other;
         CRYPTHEADER h;
         h.version = c.version;
         Block check = reference::Encrypt(maker.data(), velm::keycheck_tables::kMakerTag);
@@ -235,7 +247,8 @@ TEST(CryptHeader, FileKeyDecision) {
 }
 
 TEST(CryptHeader, InitialValueOfTheReader) {
-    const Block key = reference::FromHex("1F08260D1AC2465E"), iv = reference::FromHex("5A4F56C0FFEE0042");
+    const Block key = reference::FromHex("1F08260D1AC2465E"),
+                iv = reference::FromHex("5A4F56C0FFEE0042");
     for (std::uint8_t version : {0, 1, 2, 7}) {
         CRYPTHEADER h;
         h.version = version;
@@ -244,7 +257,8 @@ TEST(CryptHeader, InitialValueOfTheReader) {
         Block got{};
         ASSERT_EQ(RecoverInitialValue(h, key.data(), CIPHER_SOFTWARE, got.data()), CRYPT_OK);
         EXPECT_EQ(got, iv) << int(version);
-        EXPECT_EQ(reference::ToHex(h.ivBlock), reference::ToHex(stored.data())) << "header left as stored";
+        EXPECT_EQ(reference::ToHex(h.ivBlock), reference::ToHex(stored.data()))
+            << "header left as stored";
     }
 }
 
@@ -253,7 +267,8 @@ TEST(CryptHeader, InitialValueOfTheReader) {
 TEST(CryptHeader, EveryVersionReadsBack) {
     for (std::uint8_t version : {0, 1, 2, 3})
         for (std::size_t length : {1, 7, 8, 9, 32767, 32768, 32769}) {
-            SCOPED_TRACE(testing::Message() << "version " << int(version) << ", " << length << " bytes");
+            SCOPED_TRACE(testing::Message()
+                         << "version " << int(version) << ", " << length << " bytes");
             FileSpec spec;
             spec.version = version;
             spec.plain = fixture::Pattern(length);
@@ -291,7 +306,8 @@ TEST(CryptHeader, WriterMatchesTheDefinition) {
         DescribePlainFile(h, std::uint32_t(spec.plain.size()), spec.attributes);
         ASSERT_EQ(MakeInitialValue(h, key.data(), CIPHER_SOFTWARE, now, iv.data()), CRYPT_OK);
         std::memcpy(spec.iv.data(), iv.data(), 8);
-        EXPECT_EQ(spec.iv, reference::Encrypt(key.data(), reinterpret_cast<const std::uint8_t *>("76637600")));
+        EXPECT_EQ(spec.iv, reference::Encrypt(key.data(),
+                                              reinterpret_cast<const std::uint8_t *>("76637600")));
 
         std::vector<std::uint8_t> data = spec.plain;
         data.resize((data.size() + 7) / 8 * 8, 0);

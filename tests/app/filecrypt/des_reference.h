@@ -34,7 +34,8 @@ inline Block Decrypt(const std::uint8_t *key, const std::uint8_t *in) {
 // CBC encryption of data (a multiple of 8 bytes) in place; returns the last block.
 inline Block CbcEncrypt(const std::uint8_t *key, Block chain, std::uint8_t *data, std::size_t n) {
     for (std::size_t at = 0; at < n; at += 8) {
-        for (int i = 0; i < 8; ++i) chain[i] ^= data[at + i];
+        for (int i = 0; i < 8; ++i)
+            chain[i] ^= data[at + i];
         chain = Encrypt(key, chain.data());
         std::memcpy(data + at, chain.data(), 8);
     }
@@ -46,14 +47,16 @@ inline void CbcDecrypt(const std::uint8_t *key, Block chain, std::uint8_t *data,
         Block in;
         std::memcpy(in.data(), data + at, 8);
         Block out = Decrypt(key, in.data());
-        for (int i = 0; i < 8; ++i) data[at + i] = out[i] ^ chain[i];
+        for (int i = 0; i < 8; ++i)
+            data[at + i] = out[i] ^ chain[i];
         chain = in;
     }
 }
 
 inline Block FromHex(const char *hex) {
     Block b{};
-    for (int i = 0; i < 8; ++i) b[i] = std::uint8_t(std::stoul(std::string(hex + 2 * i, 2), nullptr, 16));
+    for (int i = 0; i < 8; ++i)
+        b[i] = std::uint8_t(std::stoul(std::string(hex + 2 * i, 2), nullptr, 16));
     return b;
 }
 

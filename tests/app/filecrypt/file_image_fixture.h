@@ -17,15 +17,27 @@ using reference::Block;
 
 // Offsets of the header fields.
 enum : std::size_t {
-    kMagic = 0, kReserved6 = 6, kPlainLength = 7, kReserved11 = 11, kIvBlock = 27,
-    kKeyCheck = 35, kAttrMarker = 43, kAttributes = 44, kSealFlag = 45, kSeal = 46,
-    kVersion = 54, kReserved55 = 55, kHeaderSize = 64
+    kMagic = 0,
+    kReserved6 = 6,
+    kPlainLength = 7,
+    kReserved11 = 11,
+    kIvBlock = 27,
+    kKeyCheck = 35,
+    kAttrMarker = 43,
+    kAttributes = 44,
+    kSealFlag = 45,
+    kSeal = 46,
+    kVersion = 54,
+    kReserved55 = 55,
+    kHeaderSize = 64
 };
 
 inline Block ReferenceOneWay(const Block &x) {
     using namespace velm::keycheck_tables;
-    Block a = reference::Encrypt(kOneWayKey1, x.data()), b = reference::Encrypt(kOneWayKey2, x.data());
-    for (int i = 0; i < 8; ++i) a[i] ^= b[i];
+    Block a = reference::Encrypt(kOneWayKey1, x.data()),
+          b = reference::Encrypt(kOneWayKey2, x.data());
+    for (int i = 0; i < 8; ++i)
+        a[i] ^= b[i];
     return a;
 }
 
@@ -41,7 +53,8 @@ struct FileSpec {
 // The file key the format prescribes: the key variant from version 2 on.
 inline Block FileKeyOf(const FileSpec &spec) {
     Block key = spec.userKey;
-    if (spec.version >= 2) DeriveKeyVariant(key.data());
+    if (spec.version >= 2)
+        DeriveKeyVariant(key.data());
     return key;
 }
 
@@ -59,7 +72,8 @@ inline std::vector<std::uint8_t> BuildFile(const FileSpec &spec) {
     const std::uint8_t magic[6] = {0xCD, 0x20, 0x5A, 0x4F, 0x56, 0x1A};
     std::memcpy(&file[kMagic], magic, 6);
     std::uint32_t length = std::uint32_t(spec.plain.size());
-    for (int i = 0; i < 4; ++i) file[kPlainLength + i] = std::uint8_t(length >> (8 * i));
+    for (int i = 0; i < 4; ++i)
+        file[kPlainLength + i] = std::uint8_t(length >> (8 * i));
     Block ivBlock = spec.version >= 1 ? reference::Encrypt(key.data(), spec.iv.data()) : spec.iv;
     std::memcpy(&file[kIvBlock], ivBlock.data(), 8);
     Block check = reference::Encrypt(key.data(), velm::keycheck_tables::kMakerTag);
@@ -83,7 +97,8 @@ inline std::vector<std::uint8_t> BuildFile(const FileSpec &spec) {
 
 inline std::vector<std::uint8_t> Pattern(std::size_t n) {
     std::vector<std::uint8_t> v(n);
-    for (std::size_t i = 0; i < n; ++i) v[i] = std::uint8_t(i * 7 + 3);
+    for (std::size_t i = 0; i < n; ++i)
+        v[i] = std::uint8_t(i * 7 + 3);
     return v;
 }
 

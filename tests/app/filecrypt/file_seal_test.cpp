@@ -41,13 +41,16 @@ TEST(FileSeal, KnownAnswer) {
 // Chunks of any size, aligned or not, give the seal of one pass; an unfinished last
 // block is filled with zeros.
 TEST(FileSeal, ChunkingDoesNotMatter) {
-    const Block key = reference::FromHex("7CA110454A1A6E57"), iv = reference::FromHex("0123456789ABCDEF");
+    const Block key = reference::FromHex("7CA110454A1A6E57"),
+                iv = reference::FromHex("0123456789ABCDEF");
     std::mt19937 rng(3);
     for (std::size_t length : {0, 5, 8, 64, 1001, 32768, 32768 * 2 + 64, 100003}) {
         Bytes data(length);
-        for (auto &b : data) b = std::uint8_t(rng());
+        for (auto &b : data)
+            b = std::uint8_t(rng());
         const Block expected = fixture::ReferenceSeal(key.data(), iv, data);
-        const std::vector<std::size_t> chunkings[] = {{length}, {1}, {7}, {8}, {13}, {32768}, {40000}};
+        const std::vector<std::size_t> chunkings[] = {{length}, {1},     {7},    {8},
+                                                      {13},     {32768}, {40000}};
         for (const auto &sizes : chunkings) {
             SCOPED_TRACE(testing::Message() << length << " bytes in chunks of " << sizes[0]);
             SealChain chain(key.data(), iv.data(), CIPHER_SOFTWARE);
@@ -68,8 +71,9 @@ TEST(FileSeal, Presence) {
     struct Case {
         std::uint8_t version, sealFlag;
         int result;
-    } cases[] = {{0, 0x00, CRYPT_OLD_VERSION}, {0, 0xFF, CRYPT_OLD_VERSION}, {1, 0x00, CRYPT_NO_SEAL},
-                 {1, 0xFF, CRYPT_OK},          {2, 0x00, CRYPT_NO_SEAL},     {2, 0xFF, CRYPT_OK},
+    } cases[] = {{0, 0x00, CRYPT_OLD_VERSION}, {0, 0xFF, CRYPT_OLD_VERSION},
+                 {1, 0x00, CRYPT_NO_SEAL},     {1, 0xFF, CRYPT_OK},
+                 {2, 0x00, CRYPT_NO_SEAL},     {2, 0xFF, CRYPT_OK},
                  {2, 0x01, CRYPT_OK},          {9, 0x00, CRYPT_NO_SEAL}};
     for (const Case &c : cases) {
         CRYPTHEADER h;
@@ -81,7 +85,8 @@ TEST(FileSeal, Presence) {
 
 TEST(FileSeal, EveryByteOfTheSealCounts) {
     CRYPTHEADER h;
-    for (int i = 0; i < 8; ++i) h.seal[i] = std::uint8_t(0x40 + i);
+    for (int i = 0; i < 8; ++i)
+        h.seal[i] = std::uint8_t(0x40 + i);
     Block computed;
     std::memcpy(computed.data(), h.seal, 8);
     EXPECT_EQ(CompareSeal(h, computed.data()), CRYPT_OK);
@@ -183,7 +188,8 @@ TEST(FileSeal, WrongKeyIsCaughtBeforeTheSeal) {
     spec.plain = fixture::Pattern(20);
     Bytes file = BuildFile(spec);
     const Block other = reference::FromHex("FEDCBA9876543210");
-    EXPECT_EQ(CheckSealedImage(file.data(), file.size(), other.data(), CIPHER_SOFTWARE), CRYPT_WRONG_KEY);
+    EXPECT_EQ(CheckSealedImage(file.data(), file.size(), other.data(), CIPHER_SOFTWARE),
+              CRYPT_WRONG_KEY);
 }
 
 } // namespace

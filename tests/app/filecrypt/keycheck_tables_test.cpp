@@ -19,7 +19,8 @@ class PhraseStream {
   public:
     explicit PhraseStream(std::string phrase) : phrase_(std::move(phrase)) {}
     std::uint8_t Next() {
-        if (used_ == sizeof block_) Refill();
+        if (used_ == sizeof block_)
+            Refill();
         return block_[used_++];
     }
 
@@ -54,10 +55,13 @@ std::vector<std::uint8_t> DeriveKey(const char *phrase) {
 std::vector<std::uint8_t> DerivePermutation(const char *phrase) {
     PhraseStream s(phrase);
     std::vector<std::uint8_t> t(64);
-    for (int i = 0; i < 64; ++i) t[i] = std::uint8_t(i);
+    for (int i = 0; i < 64; ++i)
+        t[i] = std::uint8_t(i);
     for (unsigned i = 63; i >= 1; --i) {
         unsigned n = i + 1, limit = 256 - 256 % n, b;
-        do b = s.Next(); while (b >= limit);
+        do
+            b = s.Next();
+        while (b >= limit);
         std::swap(t[i], t[b % n]);
     }
     return t;
@@ -91,7 +95,8 @@ TEST(KeycheckTables, MakerTagFollowsFromItsPhrase) {
     std::string tag;
     while (tag.size() < 8) {
         std::uint8_t b = s.Next();
-        if (b < 234) tag += char('A' + b % 26);
+        if (b < 234)
+            tag += char('A' + b % 26);
     }
     EXPECT_EQ(std::string(kMakerTag, kMakerTag + 8), tag);
     EXPECT_EQ(tag, "FZUDUBRW");
@@ -107,12 +112,14 @@ TEST(KeycheckTables, FixedKeysAreStrongAndDistinct) {
         0x011F011F010E010E, 0x1F011F010E010E01, 0xE0FEE0FEF1FEF1FE, 0xFEE0FEE0FEF1FEF1};
     auto value = [](const std::uint8_t *k) {
         std::uint64_t v = 0;
-        for (int i = 0; i < 8; ++i) v = v << 8 | (k[i] | 1); // parity bits do not count
+        for (int i = 0; i < 8; ++i)
+            v = v << 8 | (k[i] | 1); // parity bits do not count
         return v;
     };
     const std::uint8_t *keys[] = {kOneWayKey1, kOneWayKey2, kVariantKeyA, kVariantKeyB};
     for (const std::uint8_t *k : keys) {
-        for (std::uint64_t w : weak) EXPECT_NE(value(k), w | 0x0101010101010101);
+        for (std::uint64_t w : weak)
+            EXPECT_NE(value(k), w | 0x0101010101010101);
         for (const std::uint8_t *other : keys)
             if (other != k) {
                 EXPECT_NE(value(k), value(other));

@@ -20,12 +20,14 @@ using reference::ToHex;
 
 Block Xor(const Block &a, const Block &b) {
     Block r;
-    for (int i = 0; i < 8; ++i) r[i] = a[i] ^ b[i];
+    for (int i = 0; i < 8; ++i)
+        r[i] = a[i] ^ b[i];
     return r;
 }
 
 Block ReferenceOneWay(const Block &x) {
-    return Xor(reference::Encrypt(kOneWayKey1, x.data()), reference::Encrypt(kOneWayKey2, x.data()));
+    return Xor(reference::Encrypt(kOneWayKey1, x.data()),
+               reference::Encrypt(kOneWayKey2, x.data()));
 }
 
 // The key variant with the block as a 64-bit number, bit p of the number being bit
@@ -34,34 +36,41 @@ Block ReferenceOneWay(const Block &x) {
 Block ReferenceVariant(const Block &x, bool clearFirst = false) {
     auto toNumber = [](const Block &b) {
         std::uint64_t v = 0;
-        for (int i = 7; i >= 0; --i) v = v << 8 | b[i];
+        for (int i = 7; i >= 0; --i)
+            v = v << 8 | b[i];
         return v;
     };
     auto toBlock = [](std::uint64_t v) {
         Block b;
-        for (int i = 0; i < 8; ++i) b[i] = std::uint8_t(v >> (8 * i));
+        for (int i = 0; i < 8; ++i)
+            b[i] = std::uint8_t(v >> (8 * i));
         return b;
     };
     Block t = reference::Encrypt(kVariantKeyA, x.data());
     std::uint64_t y = toNumber(Xor(reference::Encrypt(kVariantKeyB, x.data()), t));
     std::uint64_t tn = clearFirst ? 0 : toNumber(t);
     for (int q = 0; q < 64; ++q)
-        if (y >> kGatherTable[q] & 1) tn |= std::uint64_t(1) << q;
+        if (y >> kGatherTable[q] & 1)
+            tn |= std::uint64_t(1) << q;
     t = toBlock(tn);
-    for (int j = 0; j < 8; ++j) t[j] = kSubstitutionTable[j][t[j]];
+    for (int j = 0; j < 8; ++j)
+        t[j] = kSubstitutionTable[j][t[j]];
     tn = toNumber(t);
     std::uint64_t z = 0;
     for (int q = 0; q < 64; ++q)
-        if (tn >> q & 1) z |= std::uint64_t(1) << kScatterTable[q];
+        if (tn >> q & 1)
+            z |= std::uint64_t(1) << kScatterTable[q];
     Block zb = toBlock(z);
-    return Xor(reference::Encrypt(kVariantKeyA, zb.data()), reference::Encrypt(kVariantKeyB, zb.data()));
+    return Xor(reference::Encrypt(kVariantKeyA, zb.data()),
+               reference::Encrypt(kVariantKeyB, zb.data()));
 }
 
 std::vector<Block> RandomBlocks(int count) {
     std::mt19937 rng(20261222);
     std::vector<Block> blocks(count);
     for (Block &b : blocks)
-        for (auto &v : b) v = std::uint8_t(rng());
+        for (auto &v : b)
+            v = std::uint8_t(rng());
     return blocks;
 }
 
@@ -112,7 +121,8 @@ TEST(Keycheck, AgreesWithItsDefinition) {
 // first is a different function, and files written with it would not open.
 TEST(Keycheck, GatherKeepsTheWhitenedBlock) {
     int differing = 0;
-    for (const Block &x : RandomBlocks(16)) differing += ReferenceVariant(x) != ReferenceVariant(x, true);
+    for (const Block &x : RandomBlocks(16))
+        differing += ReferenceVariant(x) != ReferenceVariant(x, true);
     EXPECT_EQ(differing, 16);
 }
 
@@ -137,7 +147,8 @@ TEST(Keycheck, KeyCheckFitsOnlyItsKey) {
 // the key as a DES input block, so there every bit counts.
 TEST(Keycheck, ParityBitsCountOnlyForTheVariant) {
     Block key = FromHex("0123456789ABCDEF"), flipped = key;
-    for (auto &b : flipped) b ^= 1;
+    for (auto &b : flipped)
+        b ^= 1;
     Block stored{};
     MakeKeyCheck(key.data(), stored.data(), CIPHER_SOFTWARE);
     EXPECT_EQ(CheckKeyValue(stored.data(), flipped.data(), CIPHER_SOFTWARE), CRYPT_OK);

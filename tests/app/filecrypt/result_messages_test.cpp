@@ -9,12 +9,13 @@
 
 namespace {
 
-const int kEngineCodes[] = {100, 101, 103, 110, 111, 112, 113, 120, 121,
-                            130, 150, 160, 161, 170, 180};
+const int kEngineCodes[] = {100, 101, 103, 110, 111, 112, 113, 120,
+                            121, 130, 150, 160, 161, 170, 180};
 
 int Lines(const std::string &s) {
     int lines = 1;
-    for (std::size_t at = 0; (at = s.find("\r\n", at)) != std::string::npos; at += 2) ++lines;
+    for (std::size_t at = 0; (at = s.find("\r\n", at)) != std::string::npos; at += 2)
+        ++lines;
     return lines;
 }
 
@@ -49,12 +50,16 @@ TEST(ResultMessages, SelectedTextsAndLineCounts) {
         const char *firstLine;
     } cases[] = {
         {100, 1, "Fehler beim Bearbeiten der Datei:"},
-        {103, 1, "Die Datei hat eine Gr\xC3\xB6\xC3\x9F" "e von 0 Bytes:"},
+        {103, 1,
+         "Die Datei hat eine Gr\xC3\xB6\xC3\x9F"
+         "e von 0 Bytes:"},
         {113, 1, "Falscher Schl\xC3\xBCssel f\xC3\xBCr die Datei:"},
         {130, 1, "Nicht gen\xC3\xBCgend Speicher beim Bearbeiten der Datei:"},
         {140, 2, "Fehler beim Schreiben der LOG-Datei."},
         {150, 4, "Dateisiegel-Fehler. Die Datei wurde manipuliert."},
-        {160, 3, "Diese Datei wurde mit einer fr\xC3\xBC" "heren Version"},
+        {160, 3,
+         "Diese Datei wurde mit einer fr\xC3\xBC"
+         "heren Version"},
         {161, 3, "Zu der Datei wurde kein Dateisiegel gespeichert."},
         {170, 2, "Nicht gen\xC3\xBCgend freier Platz auf dem Datentr\xC3\xA4ger"},
         {180, 2, "Verschl\xC3\xBCsselungs-Hardwarefehler beim Bearbeiten"},
@@ -65,8 +70,9 @@ TEST(ResultMessages, SelectedTextsAndLineCounts) {
         EXPECT_EQ(Lines(s), c.lines);
         EXPECT_EQ(s.substr(0, s.find("\r\n")), c.firstLine);
     }
-    EXPECT_EQ(std::string(ResultMessageText(CRYPT_LOG_ERROR)),
-              "Fehler beim Schreiben der LOG-Datei.\r\nDie LOG-Datei wird nicht weiter beschrieben");
+    EXPECT_EQ(
+        std::string(ResultMessageText(CRYPT_LOG_ERROR)),
+        "Fehler beim Schreiben der LOG-Datei.\r\nDie LOG-Datei wird nicht weiter beschrieben");
 }
 
 TEST(ResultMessages, OtherCodesHaveNone) {
