@@ -1,5 +1,5 @@
 // Reads any bytes as an encrypted file and checks header, key and seal under a fixed key.
-// Most inputs are given a key check that fits, so that the seal path is reached too.
+// Most inputs are given a key check that fits, so that the seal check is reached too.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -36,15 +36,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         EncodeCryptHeader(header, again);
         Require(std::memcmp(again, file.data(), CRYPT_HEADER_SIZE) == 0);
 
-        // The top bits of the first key check byte choose: a check under the user's key,
-        // one under its variant, or the bytes as given.
-        std::uint8_t choice = file[kKeyCheckAt];
-        std::uint8_t key[8];
+        // A key check that fits neither the user's key nor its variant is replaced, as the
+        // top bits of its first byte choose, by one under the key, under the variant, or
+        // left as it is.
+        std::uint8_t key[8], variant[8];
         std::memcpy(key, kUserKey, 8);
-        if (choice >= 0x80)
-            DeriveKeyVariant(key);
-        if (choice < 0xC0)
-            MakeKeyCheck(key, file.data() + kKeyCheckAt, CIPHER_SOFTWARE);
+        std::memcpy(variant, kUserKey, 8);
+        DeriveKeyVariant(variant);
+        std::uint8_t *check = file.data() + kKeyCheckAt;
+        if (CheckKeyValue(check, key, CIPHER_SOFTWARE) != CRYPT_OK &&
+            CheckKeyValue(check, variant, CIPHER_SOFTWARE) != CRYPT_OK && check[0] < 0xC0)
+            MakeKeyCheck(check[0] < 0x80 ? key : variant, check, CIPHER_SOFTWARE);
     }
 
     int r = CheckSealedImage(file.data(), file.size(), kUserKey, CIPHER_SOFTWARE);
