@@ -8,6 +8,7 @@
 #include "boardlib/check_values.h"
 #include "boardlib/quadrel.h"
 #include "platform/board/board_map.h"
+#include "tests/boardlib/board_fixture.h"
 #include "tests/boardlib/des_reference.h"
 
 namespace {

@@ -8,6 +8,7 @@
 
 #include "boardlib/quadrel.h"
 #include "softcipher/sorvane.h"
+#include "tests/boardlib/board_fixture.h"
 #include "tests/boardlib/des_reference.h"
 
 namespace {
