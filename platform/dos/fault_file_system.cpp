@@ -14,9 +14,18 @@ void FaultFileSystem::ShortWriteNth(int n, std::size_t bytes) {
     fired_ = false;
 }
 
+void FaultFileSystem::FakeFreeSpace(unsigned long blockSize, fsblkcnt_t freeBlocks) {
+    struct statvfs st {};
+    st.f_bsize = st.f_frsize = blockSize;
+    st.f_blocks = freeBlocks * 2 + 16;
+    st.f_bfree = st.f_bavail = freeBlocks;
+    freeSpace_ = st;
+}
+
 void FaultFileSystem::Reset() {
     calls_.fill(0);
     fault_.reset();
+    freeSpace_.reset();
     fired_ = false;
 }
 
@@ -84,7 +93,10 @@ int FaultFileSystem::Lstat(const char *path, struct stat *st) {
     return Strikes(FileOp::Stat) ? -1 : RealFs().Lstat(path, st);
 }
 int FaultFileSystem::Fstatvfs(int fd, struct statvfs *st) {
-    return Strikes(FileOp::Stat) ? -1 : RealFs().Fstatvfs(fd, st);
+    if (Strikes(FileOp::Stat)) return -1;
+    if (!freeSpace_) return RealFs().Fstatvfs(fd, st);
+    *st = *freeSpace_;
+    return 0;
 }
 int FaultFileSystem::Futimens(int fd, const struct timespec times[2]) {
     return Strikes(FileOp::SetTimes) ? -1 : RealFs().Futimens(fd, times);

@@ -19,7 +19,10 @@ public:
     void FailNth(FileOp op, int n, int err, bool sticky = false);
     // The n-th write writes at most `bytes` bytes and reports that count.
     void ShortWriteNth(int n, std::size_t bytes);
-    // Forgets the counts and the planned fault.
+    // Every fstatvfs reports a file system of blocks of blockSize bytes with freeBlocks
+    // of them free for this user.
+    void FakeFreeSpace(unsigned long blockSize, fsblkcnt_t freeBlocks);
+    // Forgets the counts, the planned fault and the faked free space.
     void Reset();
 
     int Calls(FileOp op) const { return calls_[static_cast<int>(op)]; }
@@ -60,6 +63,7 @@ private:
     std::optional<Fault> fault_;
     bool fired_ = false;
     bool shortNow_ = false;
+    std::optional<struct statvfs> freeSpace_;
 };
 
 // Puts a FaultFileSystem in front of the real one for the life of this object.
