@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/filecrypt/logfile.h"
 #include "app/keys/configuration.h"
@@ -25,6 +26,17 @@ struct SecretString {
     std::string s;
     SecretString() { s.reserve(64); }
     ~SecretString() { SecureWipe(s.data(), s.size()); }
+};
+
+// Wipes the texts of a command line (values may be key digits or pass phrases).
+struct WipedArgs {
+    std::vector<std::string> &args;
+    ParsedOptions &options;
+    ~WipedArgs() {
+        for (std::string &a : args) SecureWipe(a.data(), a.size());
+        for (auto &[name, value] : options.values) SecureWipe(value.data(), value.size());
+        for (std::string &a : options.operands) SecureWipe(a.data(), a.size());
+    }
 };
 
 struct WipedEntry {
@@ -120,12 +132,16 @@ bool IsFourteenDigits(const std::string &text) {
 
 std::string Grouped(const std::string &digits) {
     std::string out;
-    for (std::size_t i = 0; i < digits.size(); i += 2) out += (i ? " " : "") + digits.substr(i, 2);
+    for (std::size_t i = 0; i < digits.size(); i += 2) {
+        if (i) out += ' ';
+        out.append(digits, i, 2);
+    }
     return out;
 }
 
 int AddKeyCommand(Configuration &config, const std::string &dir, std::vector<std::string> args) {
     ParsedOptions options;
+    WipedArgs wipe{args, options};
     if (!ParseOptions(args, {"generate"}, {"hex", "phrase"}, options)) return CLI_USAGE;
     const int given = options.Has("hex") + options.Has("phrase") + options.Has("generate");
     if (options.operands.size() != 1 || given != 1)
@@ -183,6 +199,7 @@ int AddKeyCommand(Configuration &config, const std::string &dir, std::vector<std
 
 int RemoveKeyCommand(Configuration &config, const std::string &dir, std::vector<std::string> args) {
     ParsedOptions options;
+    WipedArgs wipe{args, options};
     if (!ParseOptions(args, {}, {}, options)) return CLI_USAGE;
     if (options.operands.size() != 1) return UsageError("keys remove braucht genau einen Schlüsselnamen.");
     if (int r = LogOnToKeyFile(config, dir)) return r;

@@ -1,12 +1,9 @@
 #include "cli/key_logon.h"
 
 #include <cstdio>
-#include <cstring>
 
 #include "app/keys/configuration.h"
-#include "app/keys/key_record.h"
 #include "cli/password_input.h"
-#include "platform/dos/codepage.h"
 #include "shared/wipe.h"
 
 namespace {
@@ -52,22 +49,5 @@ int LogOnToKeyFile(Configuration &config, const std::string &programDirectory) {
         std::fputs("velmcrypt: Warnung: Die Schlüsseldatei ist beschädigt; nicht jeder Eintrag ist lesbar.\n"
                    "Sie wird nicht verändert.\n",
                    stderr);
-    return 0;
-}
-
-int ResolveKeyByName(CliContext &ctx, const std::string &nameUtf8, std::uint8_t *key8,
-                     std::string &keyNameWin1252) {
-    std::unique_ptr<Configuration> own;
-    Configuration *config = ctx.config;
-    if (!config) config = (own = std::make_unique<Configuration>(ctx.programDirectory)).get();
-    if (int r = LogOnToKeyFile(*config, ctx.programDirectory)) return r;
-    std::string name;
-    int i = Utf8ToWin1252(nameUtf8, name) ? config->FindKey(name) : -1;
-    if (i < 0) {
-        std::fprintf(stderr, "velmcrypt: Schlüssel \"%s\" nicht vorhanden.\n", nameUtf8.c_str());
-        return CLI_FAILURE;
-    }
-    std::memcpy(key8, config->KeyValue(i), 8);
-    keyNameWin1252 = std::string(KeyTextOf(config->KeyName(i)));
     return 0;
 }

@@ -205,3 +205,31 @@ TEST_F(KeyCommands, DamagedKeyFileIsNeverRewritten) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(KeyCommands, CryptCommandsTakeTheKeyByNameAfterThePassword) {
+    SetUpPassword();
+    ASSERT_EQ(Keys({"add", "Büro", "--phrase=Geheimer Satz"}).status, 0);
+    const std::string file = velm.Dir() / "brief.txt", original = "Sehr geehrte Damen und Herren,\n";
+    WriteFile(file, original);
+    const std::string log = Log();
+
+    CliResult r = velm.Run({"encrypt", "--seal", "--key=Büro", file}, "geheim1\n");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(ReadFile(file), original);
+    r = velm.Run({"decrypt", "--key=Büro", file}, "falsch\nfalsch\nfalsch\n");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(ReadFile(file), original);
+    r = velm.Run({"decrypt", "--key=büro", file}, "geheim1\n");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("Schlüssel \"büro\" nicht vorhanden."), std::string::npos) << r.err;
+    r = velm.Run({"decrypt", "--key=Büro", file}, "geheim1\n");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(ReadFile(file), original);
+
+    EXPECT_EQ(Log(), log + "Verschl\x81sselt mit: \"B\x81ro\"  Datei: \"" + file + "\"\r\n" +
+                         "Entschl\x81sselt mit: \"B\x81ro\"  Datei: \"" + file + "\"\r\n");
+}
+
+}  // namespace
