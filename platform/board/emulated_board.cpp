@@ -280,6 +280,7 @@ void EmulatedBoard::Run(std::uint8_t value) {
         inputFull_ = stageFull_ = outputFull_ = false;
         assembled_ = 0;
         routedBlocks_ = 0;
+        peakInChip_ = 0;
         // The chip runs only when both banks are enabled, no fault is pending and every
         // stage's slot is enabled.
         bool ready = (keyControl_ & kKCtrlEnable) == kKCtrlEnable && !faulted_;
@@ -337,6 +338,7 @@ void EmulatedBoard::WriteBlockWord(std::uint16_t word) {
     input_ = assembly_;
     inputFull_ = true;
     Advance();
+    peakInChip_ = std::max(peakInChip_, unsigned{inputFull_} + stageFull_ + outputFull_);
 }
 
 std::uint16_t EmulatedBoard::ReadBlockWord() {

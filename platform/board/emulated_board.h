@@ -45,6 +45,8 @@ public:
     std::uint64_t StreamedBlocks() const { return streamedBlocks_; }
     std::uint64_t MemoryBlocks() const { return memoryBlocks_; }
     bool Running() const { return running_; }
+    // Most blocks the chip held at once since the last start of a transfer.
+    unsigned PeakBlocksInChip() const { return peakInChip_; }
 
 private:
     void Tick();
@@ -100,6 +102,7 @@ private:
     bool outputFull_ = false;
     DesChip::Block output_{};
     std::size_t outputPos_ = 0; // bytes of the output block already read
+    unsigned peakInChip_ = 0;
     std::uint64_t streamedBlocks_ = 0;
     std::uint64_t memoryBlocks_ = 0;
     std::uint32_t routedBlocks_ = 0;

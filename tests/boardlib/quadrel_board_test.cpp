@@ -175,6 +175,14 @@ TEST(Quadrel, BoardThatLostItsMarkerIsInitialisedAgainAtTheStoredBase) {
     EXPECT_TRUE(Bus().InterruptsEnabled());
 }
 
+TEST(Quadrel, LargestRequestFitsInBoardMemory) {
+    board::EmulatedBoard &board = FreshBoard(0x300);
+    ASSERT_EQ(INITQUADREL(0x300), 0);
+    const std::uint64_t before = board.MemoryBlocks();
+    ExpectOkRequest(board, 8191);
+    EXPECT_EQ(board.MemoryBlocks() - before, 8191u);
+}
+
 TEST(Quadrel, HighKeySlotsUseTheLowFourBits) {
     board::EmulatedBoard &board = FreshBoard(0x300);
     ASSERT_EQ(INITQUADREL(0x300), 0);

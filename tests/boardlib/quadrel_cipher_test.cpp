@@ -89,6 +89,11 @@ TEST_P(CipherRequest, MatchesNettle) {
         const std::uint64_t routed = currentBoard->MemoryBlocks() - memoryBefore;
         EXPECT_EQ(streamed, cipher.path == Path::kStream ? count : 0u);
         EXPECT_EQ(routed, cipher.path == Path::kMemory ? count : 0u);
+        if (cipher.path == Path::kStream) {
+            // One block at a time for 1 and 2 blocks; from 3 on, two kept in the chip while
+            // the next goes in.
+            EXPECT_EQ(currentBoard->PeakBlocksInChip(), count >= 3 ? 3u : 1u);
+        }
         EXPECT_TRUE(board::SystemEmulatedBus().InterruptsEnabled());
         EXPECT_FALSE(currentBoard->Running());
     }
