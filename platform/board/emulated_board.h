@@ -19,7 +19,7 @@
 namespace board {
 
 class EmulatedBoard final : public PortDevice {
-public:
+  public:
     static constexpr std::size_t kMemoryWords = 32768; // 64 KB: a whole 8191-block request
     static constexpr std::uint64_t kKeyLoadTicks = 3;  // accesses until a key load is done
     static constexpr std::uint64_t kCipherTicks = 6;   // accesses the chip needs per block
@@ -48,7 +48,7 @@ public:
     // Most blocks the chip held at once since the last start of a transfer.
     unsigned PeakBlocksInChip() const { return peakInChip_; }
 
-private:
+  private:
     void Tick();
     void Advance();
     void ProtocolError() { ++protocolErrors_; }
