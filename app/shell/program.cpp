@@ -1,0 +1,103 @@
+#include "app/shell/program.h"
+
+#include <cstdio>
+#include <ctime>
+#include <vector>
+
+#include "app/hardware/board_settings_dialog.h"
+#include "app/keys/configuration.h"
+#include "app/keys/random_block.h"
+#include "app/shell/commands.h"
+#include "app/shell/exit_confirm.h"
+#include "app/shell/main_window.h"
+#include "app/shell/message_window.h"
+#include "app/shell/start_directory.h"
+#include "app/shell/startup_logon.h"
+#include "app/shell/terminal_check.h"
+#include "platform/dos/program_directory.h"
+#include "platform/kit/display.h"
+#include "platform/kit/error_system.h"
+#include "platform/kit/event_manager.h"
+#include "platform/kit/help_system.h"
+#include "platform/kit/storage.h"
+#include "platform/kit/terminal_display.h"
+#include "platform/kit/window_manager.h"
+
+namespace {
+
+// The windows the program builds by name; a window file without one of them will not do.
+const std::vector<std::string> kRequiredWindows = {MAIN_WINDOW_NAME, HARDWARE_DIALOG_NAME, ABOUT_DIALOG_NAME,
+                                                   INFO_DIALOG_NAME, "PASSWORD_DIALOG"};
+
+} // namespace
+
+std::string WindowFilePath(const std::string &programDirectory) {
+    // The directory keeps the case the file system gives; only the name is fixed.
+    return programDirectory + WINDOW_FILE_NAME;
+}
+
+int RunProgram(std::unique_ptr<kit::Display> display, const std::string &programDirectory) {
+    (void)StartDirectory(); // recorded before main; restored when the program exits
+    auto events = std::make_unique<kit::EventManager>(*display, kit::EventManager::kDefaultQueueSize);
+    auto windows = std::make_unique<kit::WindowManager>(*display, *events, ConfirmExit);
+
+    auto storage = std::make_unique<kit::Storage>(WindowFilePath(programDirectory), kRequiredWindows);
+    if (storage->Error() != 0) {
+        storage.reset();
+        MessageWindow missing("Fehler", nullptr, MSGBTN_OK, "%s", WINDOW_FILE_MISSING_TEXT);
+        RunMessage(missing);
+        windows.reset();
+        events.reset();
+        display.reset();
+        return 1;
+    }
+    auto errors = std::make_unique<kit::ErrorSystem>(*windows);
+    auto help = std::make_unique<kit::HelpSystem>(*storage, *windows, HELP_TOPIC_DEFAULT);
+    RegisterMainWindowFunctions();
+
+    auto config = std::make_unique<Configuration>(programDirectory);
+    SeedRandomGenerator(static_cast<unsigned>(std::time(nullptr)));
+
+    if (RunStartupLogon(*config) != 0) {
+        auto main = std::make_unique<MainWindow>(*config);
+        MainWindow *screen = main.get();
+        windows->Add(std::move(main));
+        windows->SetScreenWindow(screen);
+
+        kit::Event event;
+        int code = kit::KIT_NONE;
+        do {
+            event = kit::Event();
+            events->Get(event);
+            code = windows->Event(event);
+        } while (code != kit::KIT_EXIT);
+    }
+
+    config.reset();
+    help.reset();
+    errors.reset();
+    storage.reset();
+    windows.reset();
+    events.reset();
+    display.reset();
+    return 0;
+}
+
+int RunVelmwin() {
+    const std::string problem = TerminalProblem();
+    if (!problem.empty()) {
+        std::fprintf(stderr, "velmwin: %s\n", problem.c_str());
+        return 1;
+    }
+    const std::string programDirectory = dos::ProgramDirectory();
+    if (programDirectory.empty()) {
+        std::fprintf(stderr, "velmwin: Das Programmverzeichnis läßt sich nicht bestimmen.\n");
+        return 1;
+    }
+    auto display = kit::TerminalDisplay::Open();
+    if (!display) {
+        std::fprintf(stderr, "velmwin: Das Terminal läßt sich nicht öffnen (TERM prüfen).\n");
+        return 1;
+    }
+    return RunProgram(std::move(display), programDirectory);
+}

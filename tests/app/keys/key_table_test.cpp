@@ -1,0 +1,118 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "app/keys/configuration.h"
+#include "app/keys/key_record.h"
+#include "tests/app/keys/memory_key_store.h"
+
+namespace {
+
+struct Field16 {
+    char b[16] = {};
+    explicit Field16(std::string_view text) { SetKeyText(b, text); }
+};
+
+class KeyTable : public ::testing::Test {
+protected:
+    int Add(std::string_view name, std::uint8_t fill = 0x01) {
+        std::uint8_t value[8];
+        std::memset(value, fill, 8);
+        return config.AddKey(KEY_KIND_VALUE, Field16(name).b, Field16("").b, value);
+    }
+    std::string Names() const {
+        std::string names;
+        for (int i = 0; i < config.KeyCount(); ++i) names.append(KeyTextOf(config.KeyName(i))).append(",");
+        return names;
+    }
+    Configuration config{"/nonexistent/", std::make_unique<MemoryKeyStore>(std::make_shared<MemoryImage>())};
+};
+
+TEST_F(KeyTable, StartsEmptyWithDefaults) {
+    EXPECT_EQ(config.KeyCount(), 0);
+    EXPECT_EQ(config.KeyName(0), nullptr);
+    EXPECT_EQ(config.KeyValue(0), nullptr);
+    EXPECT_EQ(config.FindKey("A"), -1);
+    EXPECT_EQ(config.logPath, "/nonexistent/RODURADA.LOG");
+    EXPECT_EQ(config.logEnabled, 1);
+    EXPECT_EQ(config.boardInUse, 0);
+    EXPECT_EQ(config.boardAddress, 0);
+}
+
+TEST_F(KeyTable, AddAppendsAndRemoveMovesLaterKeysUp) {
+    EXPECT_EQ(Add("A", 0x0B), 1);
+    EXPECT_EQ(Add("B", 0x0D), 2);
+    EXPECT_EQ(Add("C", 0x0E), 3);
+    EXPECT_EQ(Names(), "A,B,C,");
+    EXPECT_EQ(config.RemoveKey(1), 2);
+    EXPECT_EQ(Names(), "A,C,");
+    EXPECT_EQ(config.KeyValue(1)[0], 0x0E);
+    // The place the last key left is all zero again.
+    const std::uint8_t *vacated = reinterpret_cast<const std::uint8_t *>(&config.keys[2]);
+    EXPECT_TRUE(std::all_of(vacated, vacated + sizeof(KEYENTRY), [](std::uint8_t b) { return b == 0; }));
+    EXPECT_EQ(Add("D"), 3);
+    EXPECT_EQ(Names(), "A,C,D,");
+    EXPECT_EQ(config.RemoveKey(0), 2);
+    EXPECT_EQ(config.RemoveKey(1), 1);
+    EXPECT_EQ(config.RemoveKey(0), 0);
+    EXPECT_EQ(Names(), "");
+}
+
+TEST_F(KeyTable, IndexesOutsideTheTableAreRefused) {
+    Add("A");
+    std::uint8_t kind = 9;
+    const char *name = nullptr, *phrase = nullptr;
+    const std::uint8_t *value = nullptr;
+    for (int i : {-1, 1, 16, 1000}) {
+        EXPECT_EQ(config.KeyName(i), nullptr) << i;
+        EXPECT_EQ(config.KeyValue(i), nullptr) << i;
+        EXPECT_EQ(config.GetKey(i, kind, name, phrase, value), -1) << i;
+        EXPECT_EQ(config.RemoveKey(i), -1) << i;
+    }
+    EXPECT_EQ(kind, 9);
+    EXPECT_EQ(name, nullptr);
+    EXPECT_EQ(config.KeyCount(), 1);
+    EXPECT_EQ(config.GetKey(0, kind, name, phrase, value), 0);
+    EXPECT_EQ(kind, KEY_KIND_VALUE);
+    EXPECT_EQ(KeyTextOf(name), "A");
+}
+
+TEST_F(KeyTable, SeventeenthKeyIsRefused) {
+    for (int i = 0; i < 16; ++i) {
+        char name[8];
+        std::snprintf(name, sizeof name, "K%d", i);
+        ASSERT_EQ(Add(name), i + 1);
+    }
+    EXPECT_EQ(Add("X"), -1);
+    EXPECT_EQ(config.KeyCount(), 16);
+    EXPECT_EQ(config.FindKey("X"), -1);
+}
+
+TEST_F(KeyTable, FindKeyComparesWholeNamesCaseSensitively) {
+    Add("Alpha");
+    Add("alpha");
+    Add("ABCDEFGHIJKLMNOP");
+    EXPECT_EQ(config.FindKey("Alpha"), 0);
+    EXPECT_EQ(config.FindKey("alpha"), 1);
+    EXPECT_EQ(config.FindKey("ABCDEFGHIJKLMNOP"), 2);
+    EXPECT_EQ(config.FindKey("ALPHA"), -1);
+    EXPECT_EQ(config.FindKey("Alph"), -1);
+    EXPECT_EQ(config.FindKey("Alpha "), -1);
+    EXPECT_EQ(config.FindKey("ABCDEFGHIJKLMNOPQ"), -1); // longer than any name
+    EXPECT_EQ(config.FindKey(""), -1);
+}
+
+TEST(KeyText, SixteenCharactersHaveNoTerminator) {
+    char field[16];
+    SetKeyText(field, "ABCDEFGHIJKLMNOPQRS");
+    EXPECT_EQ(std::string(field, 16), "ABCDEFGHIJKLMNOP");
+    EXPECT_EQ(KeyTextOf(field), "ABCDEFGHIJKLMNOP");
+    SetKeyText(field, "AB");
+    EXPECT_EQ(std::string(field, 16), std::string("AB") + std::string(14, '\0'));
+    EXPECT_EQ(KeyTextOf(field), "AB");
+}
+
+}  // namespace
