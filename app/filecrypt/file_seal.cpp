@@ -55,6 +55,8 @@ int SealChain::AddHeader(const CRYPTHEADER &header) {
 int SealChain::Add(std::uint8_t *data, std::size_t n) {
     if (failed_)
         return CRYPT_BOARD_ERROR;
+    if (n == 0)
+        return CRYPT_OK;
     if (pendingLength_ > 0) {
         std::size_t take = std::min(8 - pendingLength_, n);
         std::memcpy(pending_.data() + pendingLength_, data, take);

@@ -1,5 +1,4 @@
-// Reference results for cipher requests, from nettle's DES, and boards plugged into the
-// board library's own bus.
+// Reference results for cipher requests, from nettle's DES, and random test data.
 #ifndef VELM_TESTS_BOARDLIB_DES_REFERENCE_H
 #define VELM_TESTS_BOARDLIB_DES_REFERENCE_H
 
@@ -10,7 +9,6 @@
 #include <random>
 #include <vector>
 
-#include "platform/board/emulated_board.h"
 #include "shared/cryptparam.h"
 
 namespace testing_des {
@@ -50,14 +48,6 @@ inline Bytes Reference(const Bytes &in, const std::uint8_t key[8], const std::ui
         (decrypt ? des_decrypt : des_encrypt)(&ctx, in.size(), out.data(), in.data());
     }
     return out;
-}
-
-// Takes every device off the library's bus, plugs in a new board and zeroes the counts.
-inline board::EmulatedBoard &FreshBoard(std::uint16_t base = 0x300, board::BoardFaults faults = {}) {
-    board::EmulatedBus &bus = board::SystemEmulatedBus();
-    bus.UnplugAll();
-    bus.ResetCounts();
-    return board::PlugBoard(bus, base, faults);
 }
 
 } // namespace testing_des

@@ -2,10 +2,13 @@
 // nettle's bytes for ECB and CBC, both directions, in place and not.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <tuple>
 
 #include "boardlib/quadrel.h"
+#include "softcipher/sorvane.h"
+#include "tests/boardlib/board_fixture.h"
 #include "tests/boardlib/des_reference.h"
 
 namespace {
@@ -25,7 +28,10 @@ board::EmulatedBoard *currentBoard = nullptr;
 const Cipher kCiphers[] = {
     {"BoardMemory", Path::kMemory, QUADREL},
     {"BoardStream", Path::kStream, QUADREL},
+    {"Software", Path::kNone, SORVANE},
 };
+
+void PrintTo(const Cipher &c, std::ostream *os) { *os << c.name; }
 
 struct ModeCase {
     const char *name;
@@ -37,6 +43,8 @@ const ModeCase kModes[] = {
     {"CbcEncrypt", CP_CBC | CP_ENCRYPT},
     {"CbcDecrypt", CP_CBC | CP_DECRYPT},
 };
+
+void PrintTo(const ModeCase &m, std::ostream *os) { *os << m.name; }
 
 using Param = std::tuple<Cipher, ModeCase, std::uint16_t, bool>;
 

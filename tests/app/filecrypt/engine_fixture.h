@@ -60,7 +60,7 @@ inline std::set<std::string> NamesIn(const std::string &dir) {
 }
 
 // A folder holding the file "BRIEF.TXT" with a time that has nanoseconds.
-struct EngineFixture : ::testing::Test {
+struct EngineFiles {
     TempDir dir;
     std::string path = dir / "BRIEF.TXT";
 
@@ -72,6 +72,8 @@ struct EngineFixture : ::testing::Test {
     }
     std::set<std::string> OnlyTheFile() const { return {"BRIEF.TXT"}; }
 };
+
+struct EngineFixture : ::testing::Test, EngineFiles {};
 
 } // namespace engine_test
 
