@@ -9,7 +9,8 @@
 namespace testing_des {
 
 // Takes every device off the library's bus, plugs in a new board and zeroes the counts.
-inline board::EmulatedBoard &FreshBoard(std::uint16_t base = 0x300, board::BoardFaults faults = {}) {
+inline board::EmulatedBoard &FreshBoard(std::uint16_t base = 0x300,
+                                        board::BoardFaults faults = {}) {
     board::EmulatedBus &bus = board::SystemEmulatedBus();
     bus.UnplugAll();
     bus.ResetCounts();

@@ -18,7 +18,8 @@ using Bytes = std::vector<std::uint8_t>;
 inline Bytes RandomBytes(std::size_t n, std::uint32_t seed) {
     std::mt19937 gen(seed);
     Bytes b(n);
-    for (auto &x : b) x = static_cast<std::uint8_t>(gen());
+    for (auto &x : b)
+        x = static_cast<std::uint8_t>(gen());
     return b;
 }
 
@@ -31,7 +32,8 @@ inline Bytes Reference(const Bytes &in, const std::uint8_t key[8], const std::ui
     const bool cbc = (mode & 0x0F00) == CP_CBC;
     const bool decrypt = (mode & 0x000F) != 0;
     std::uint8_t chain[8];
-    for (int i = 0; i < 8; ++i) chain[i] = iv ? iv[i] : 0;
+    for (int i = 0; i < 8; ++i)
+        chain[i] = iv ? iv[i] : 0;
     nettle_cipher_func *encrypt = [](const void *c, std::size_t n, std::uint8_t *d,
                                      const std::uint8_t *s) {
         des_encrypt(static_cast<const des_ctx *>(c), n, d, s);

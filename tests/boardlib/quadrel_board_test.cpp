@@ -23,8 +23,9 @@ struct Request {
     explicit Request(std::uint16_t blocks, std::uint16_t mode = CP_CBC | CP_ENCRYPT,
                      std::uint16_t slot = 0)
         : key(RandomBytes(8, blocks + 7u)), iv(RandomBytes(8, blocks + 8u)),
-          in(RandomBytes(8u * blocks, blocks + 9u)), out(in.size(), kUntouched),
-          param{in.data(), out.data(), key.data(), iv.data(), slot, mode, blocks} {}
+          in(RandomBytes(8u * blocks, blocks + 9u)),
+          out(in.size(), kUntouched), param{in.data(), out.data(), key.data(), iv.data(),
+                                            slot,      mode,       blocks} {}
 
     Bytes Expected() const { return Reference(in, key.data(), iv.data(), param.mode); }
     bool Untouched() const { return out == Bytes(in.size(), kUntouched); }
@@ -33,7 +34,9 @@ struct Request {
     CRYPTPARAM param;
 };
 
-board::EmulatedBus &Bus() { return board::SystemEmulatedBus(); }
+board::EmulatedBus &Bus() {
+    return board::SystemEmulatedBus();
+}
 
 void ExpectOkRequest(board::EmulatedBoard &board, std::uint16_t blocks = 3) {
     Request r(blocks);
@@ -87,7 +90,9 @@ BoardFaults Faults(bool noMemory, bool fault, bool wrongDes, bool locked, bool d
     return f;
 }
 
-void PrintTo(const BoardCase &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const BoardCase &c, std::ostream *os) {
+    *os << c.name;
+}
 
 class BoardKinds : public ::testing::TestWithParam<BoardCase> {};
 
@@ -129,8 +134,10 @@ const BoardCase kBoardCases[] = {
     {"Fault", 0x300, Faults(false, true, false, false, false), BOARD_E_FAULT, false, BOARD_E_FAULT},
     {"WrongDes", 0x300, Faults(false, false, true, false, false), BOARD_E_SELFTEST, true, 0},
     {"WrongDesStream", 0x300, Faults(true, false, true, false, false), BOARD_E_SELFTEST, true, 0},
-    {"Locked", 0x300, Faults(false, false, false, true, false), BOARD_E_LOCKED, true, BOARD_E_LOCKED},
-    {"Deaf", 0x300, Faults(false, false, false, false, true), BOARD_E_TIMEOUT, true, BOARD_E_TIMEOUT},
+    {"Locked", 0x300, Faults(false, false, false, true, false), BOARD_E_LOCKED, true,
+     BOARD_E_LOCKED},
+    {"Deaf", 0x300, Faults(false, false, false, false, true), BOARD_E_TIMEOUT, true,
+     BOARD_E_TIMEOUT},
     {"DeafStream", 0x300, Faults(true, false, false, false, true), BOARD_E_TIMEOUT, true,
      BOARD_E_TIMEOUT},
 };
@@ -175,11 +182,19 @@ TEST(Quadrel, BoardThatLostItsMarkerIsInitialisedAgainAtTheStoredBase) {
     EXPECT_TRUE(Bus().InterruptsEnabled());
 }
 
+TEST(Quadrel, LargestRequestFitsInBoardMemory) {
+    board::EmulatedBoard &board = FreshBoard(0x300);
+    ASSERT_EQ(INITQUADREL(0x300), 0);
+    const std::uint64_t before = board.MemoryBlocks();
+    ExpectOkRequest(board, 8191);
+    EXPECT_EQ(board.MemoryBlocks() - before, 8191u);
+}
+
 TEST(Quadrel, HighKeySlotsUseTheLowFourBits) {
     board::EmulatedBoard &board = FreshBoard(0x300);
     ASSERT_EQ(INITQUADREL(0x300), 0);
-    for (const std::uint16_t keySlot : {std::uint16_t{5}, std::uint16_t{16}, std::uint16_t{21},
-                                        std::uint16_t{0xFFFF}}) {
+    for (const std::uint16_t keySlot :
+         {std::uint16_t{5}, std::uint16_t{16}, std::uint16_t{21}, std::uint16_t{0xFFFF}}) {
         SCOPED_TRACE(keySlot);
         Request r(3, CP_CBC | CP_DECRYPT, keySlot);
         ASSERT_EQ(QUADREL(&r.param), 0);
@@ -194,7 +209,9 @@ TEST(Quadrel, HighKeySlotsUseTheLowFourBits) {
 TEST(Quadrel, WeakAndParityVariedKeysAreOrdinaryKeys) {
     board::EmulatedBoard &board = FreshBoard(0x300);
     ASSERT_EQ(INITQUADREL(0x300), 0);
-    const Bytes keys[] = {Bytes(8, 0x00), Bytes(8, 0x01), Bytes(8, 0xFE),
+    const Bytes keys[] = {Bytes(8, 0x00),
+                          Bytes(8, 0x01),
+                          Bytes(8, 0xFE),
                           {0x00, 0x22, 0x44, 0x66, 0x88, 0xAA, 0xCC, 0xEE}};
     for (const Bytes &key : keys) {
         for (const std::uint16_t mode : {CP_ECB | CP_ENCRYPT, CP_CBC | CP_DECRYPT}) {
@@ -241,8 +258,8 @@ TEST(ReleaseQuadrel, WipesKeysTestAreaAndMarkerAndTheNextRequestInitialises) {
 
     ExpectOkRequest(board);
     EXPECT_EQ(board.Marker(), quadwin::kMarker);
-    EXPECT_TRUE(std::equal(quadwin::kTestPattern.begin(), quadwin::kTestPattern.end(),
-                           board.TestArea()));
+    EXPECT_TRUE(
+        std::equal(quadwin::kTestPattern.begin(), quadwin::kTestPattern.end(), board.TestArea()));
 }
 
 TEST(ReleaseQuadrel, FailingReinitialisationReturnsItsCodeAndProcessesNoBlock) {
@@ -276,20 +293,22 @@ TEST(ReleaseQuadrel, ReleaseOfABoardThatNeverAnswersEnds) {
 
 // A board whose marker register does not hold what is written to it.
 class ForgetfulMarkerBoard final : public board::PortDevice {
-public:
+  public:
     std::uint8_t Read8(std::uint16_t o) override { return board_.Read8(o); }
     std::uint16_t Read16(std::uint16_t o) override { return board_.Read16(o); }
     void Write8(std::uint16_t o, std::uint8_t v) override {
-        if (o == board::kCipherIndexPort) cipherIndex_ = v;
+        if (o == board::kCipherIndexPort)
+            cipherIndex_ = v;
         board_.Write8(o, v);
     }
     void Write16(std::uint16_t o, std::uint16_t v) override {
-        if (o == board::kCipherDataPort && cipherIndex_ == board::kCMark) v = 0;
+        if (o == board::kCipherDataPort && cipherIndex_ == board::kCMark)
+            v = 0;
         board_.Write16(o, v);
     }
     board::EmulatedBoard board_;
 
-private:
+  private:
     std::uint8_t cipherIndex_ = 0;
 };
 

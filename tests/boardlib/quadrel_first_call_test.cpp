@@ -18,20 +18,28 @@ int RunRequest() {
     const Bytes key = RandomBytes(8, 1), iv = RandomBytes(8, 2), in = RandomBytes(24, 3);
     Bytes out(in.size());
     CRYPTPARAM request{in.data(), out.data(), key.data(), iv.data(), 0, CP_CBC | CP_ENCRYPT, 3};
-    if (QUADREL(&request) != 0) return 10;
-    if (out != Reference(in, key.data(), iv.data(), CP_CBC | CP_ENCRYPT)) return 11;
-    if (!board::SystemEmulatedBus().InterruptsEnabled()) return 12;
+    if (QUADREL(&request) != 0)
+        return 10;
+    if (out != Reference(in, key.data(), iv.data(), CP_CBC | CP_ENCRYPT))
+        return 11;
+    if (!board::SystemEmulatedBus().InterruptsEnabled())
+        return 12;
     return 0;
 }
 
 int FirstRequestInitialisesAt0x300() {
     board::EmulatedBoard &other = FreshBoard(0x200);
     board::EmulatedBoard &board = board::PlugBoard(board::SystemEmulatedBus(), 0x300);
-    if (int failed = RunRequest()) return failed;
-    if (board.Marker() != quadwin::kMarker) return 1;
-    if (board.StreamedBlocks() + board.MemoryBlocks() != 4 + 4 + 3) return 2; // self-test ran
-    if (board.MemoryBlocks() == 0) return 3; // memory checked: the memory path was chosen
-    if (other.Marker() != 0 || other.KeyControl() != board::EmulatedBoard().KeyControl()) return 4;
+    if (int failed = RunRequest())
+        return failed;
+    if (board.Marker() != quadwin::kMarker)
+        return 1;
+    if (board.StreamedBlocks() + board.MemoryBlocks() != 4 + 4 + 3)
+        return 2; // self-test ran
+    if (board.MemoryBlocks() == 0)
+        return 3; // memory checked: the memory path was chosen
+    if (other.Marker() != 0 || other.KeyControl() != board::EmulatedBoard().KeyControl())
+        return 4;
     return board.ProtocolErrors() == 0 ? 0 : 5;
 }
 
@@ -48,15 +56,18 @@ int BoardStillHoldingTheMarkerIsUsedAsItIs() {
     board.Write16(board::kCipherDataPort, static_cast<std::uint16_t>(quadwin::kMarker));
     board.Write16(board::kCipherDataPort, static_cast<std::uint16_t>(quadwin::kMarker >> 16));
 
-    if (board.ProtocolErrors() != 0) return 3;
-    if (int failed = RunRequest()) return failed;
+    if (board.ProtocolErrors() != 0)
+        return 3;
+    if (int failed = RunRequest())
+        return failed;
     // No initialisation: no self-test, and without a memory check the stream path.
-    if (board.StreamedBlocks() != 3 || board.MemoryBlocks() != 0) return 1;
+    if (board.StreamedBlocks() != 3 || board.MemoryBlocks() != 0)
+        return 1;
     return board.ProtocolErrors() == 0 ? 0 : 2;
 }
 
 class FreshLibrary : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { GTEST_FLAG_SET(death_test_style, "threadsafe"); }
 };
 
@@ -65,7 +76,8 @@ TEST_F(FreshLibrary, FirstRequestInitialisesTheBoardAt0x300) {
 }
 
 TEST_F(FreshLibrary, BoardThatStillHoldsTheMarkerIsNotInitialised) {
-    EXPECT_EXIT(std::exit(BoardStillHoldingTheMarkerIsUsedAsItIs()), ::testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(std::exit(BoardStillHoldingTheMarkerIsUsedAsItIs()), ::testing::ExitedWithCode(0),
+                "");
 }
 
 } // namespace

@@ -30,7 +30,8 @@ TEST(QuadwinLibrary, ExportsExactlyTheFiveEntryPoints) {
     while (std::fgets(line, sizeof line, nm) != nullptr) {
         std::istringstream fields(line);
         std::string address, type, name;
-        if (fields >> address >> type >> name) names.insert(name);
+        if (fields >> address >> type >> name)
+            names.insert(name);
     }
     ASSERT_EQ(pclose(nm), 0);
     EXPECT_EQ(names, (std::set<std::string>{"INITQUADREL", "LIBMAIN", "QUADREL", "RELEASEQUADREL",
@@ -59,7 +60,7 @@ TEST(QuadwinLibrary, ModuleDefinitionHasTheOrdinals) {
 // A private copy of the library, loaded with its own static state and its own bus, so that
 // each case sees the environment at its first use.
 class LoadedCopy {
-public:
+  public:
     LoadedCopy(const char *boardSetting, int number) {
         dir_ = fs::temp_directory_path() /
                ("quadwin_library_test_" + std::to_string(getpid()) + "_" + std::to_string(number));
@@ -74,17 +75,17 @@ public:
         handle_ = dlopen(copy.c_str(), RTLD_NOW | RTLD_LOCAL);
     }
     ~LoadedCopy() {
-        if (handle_) dlclose(handle_);
+        if (handle_)
+            dlclose(handle_);
         unsetenv("QUADWIN_BOARD");
         std::error_code ignored;
         fs::remove_all(dir_, ignored);
     }
-    template <class F>
-    F *Get(const char *name) {
+    template <class F> F *Get(const char *name) {
         return handle_ ? reinterpret_cast<F *>(dlsym(handle_, name)) : nullptr;
     }
 
-private:
+  private:
     fs::path dir_;
     void *handle_ = nullptr;
 };
@@ -127,7 +128,8 @@ TEST(QuadwinLibrary, EnvironmentPlugsInTheBoardWithItsFaults) {
         if (c.initResult == 0) {
             const Bytes key = RandomBytes(8, 4), iv = RandomBytes(8, 5), in = RandomBytes(800, 6);
             Bytes out(in.size());
-            CRYPTPARAM request{in.data(), out.data(), key.data(), iv.data(), 0, CP_CBC | CP_DECRYPT, 100};
+            CRYPTPARAM request{in.data(), out.data(),          key.data(), iv.data(),
+                               0,         CP_CBC | CP_DECRYPT, 100};
             EXPECT_EQ(quadrel(&request), 0);
             EXPECT_EQ(out, Reference(in, key.data(), iv.data(), CP_CBC | CP_DECRYPT));
         }

@@ -83,7 +83,8 @@ TEST(BoardSetting, ParsesBaseAndFaults) {
         SCOPED_TRACE(c.text);
         const std::optional<BoardSetting> s = ParseBoardSetting(c.text);
         ASSERT_EQ(s.has_value(), c.base.has_value());
-        if (!s) continue;
+        if (!s)
+            continue;
         EXPECT_EQ(s->base, *c.base);
         EXPECT_EQ(s->faults.noMemory, c.faults.noMemory);
         EXPECT_EQ(s->faults.fault, c.faults.fault);
@@ -95,15 +96,17 @@ TEST(BoardSetting, ParsesBaseAndFaults) {
 
 // Drives a board register by register, as a driver would.
 class BoardDriver {
-public:
+  public:
     explicit BoardDriver(EmulatedBoard &b) : b_(b) {}
     void Key(std::uint8_t index, std::initializer_list<std::uint8_t> bytes) {
         b_.Write8(kKeyIndexPort, index);
-        for (std::uint8_t v : bytes) b_.Write8(kKeyDataPort, v);
+        for (std::uint8_t v : bytes)
+            b_.Write8(kKeyDataPort, v);
     }
     void Cipher(std::uint8_t index, std::initializer_list<std::uint8_t> bytes) {
         b_.Write8(kCipherIndexPort, index);
-        for (std::uint8_t v : bytes) b_.Write8(kCipherDataPort, v);
+        for (std::uint8_t v : bytes)
+            b_.Write8(kCipherDataPort, v);
     }
     void LoadKey(std::uint8_t slot, std::uint8_t fill) {
         Key(kKSel1, {static_cast<std::uint8_t>(slot * 16)});
@@ -126,11 +129,12 @@ public:
         Cipher(kCRun, {kRunStart});
     }
     void WriteBlock() {
-        for (int i = 0; i < 4; ++i) b_.Write16(kBlockDataPort, 0x1234);
+        for (int i = 0; i < 4; ++i)
+            b_.Write16(kBlockDataPort, 0x1234);
     }
     std::uint8_t Status() { return b_.Read8(kCipherIndexPort); }
 
-private:
+  private:
     EmulatedBoard &b_;
 };
 
@@ -175,7 +179,8 @@ TEST(EmulatedBoard, CatchesADriverThatDoesNotWaitForThePipeline) {
 
     // Three blocks fill input register, cipher stage and output register; a fourth is lost.
     d.Start();
-    for (int i = 0; i < 3; ++i) d.WriteBlock();
+    for (int i = 0; i < 3; ++i)
+        d.WriteBlock();
     EXPECT_TRUE(d.Status() & kInputFull);
     d.WriteBlock();
     EXPECT_EQ(board.ProtocolErrors(), 2u);
