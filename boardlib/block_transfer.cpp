@@ -39,10 +39,12 @@ std::uint16_t ByStream(BoardIo &io, const BlockRun &run) {
     io.WriteCipherByte(kCRun, kRunStart);
     if (run.blockCount <= 2) {
         for (unsigned i = 0; i < run.blockCount; ++i) {
-            if (!io.WaitCipherStatusClear(kInputFull)) return BOARD_E_TIMEOUT;
+            if (!io.WaitCipherStatusClear(kInputFull))
+                return BOARD_E_TIMEOUT;
             bus.OutWords(port, in, kBlockWords);
             in += kBlockBytes;
-            if (!io.WaitCipherStatusClear(kOutputEmpty)) return BOARD_E_TIMEOUT;
+            if (!io.WaitCipherStatusClear(kOutputEmpty))
+                return BOARD_E_TIMEOUT;
             bus.InWords(port, out, kBlockWords);
             out += kBlockBytes;
         }
@@ -52,7 +54,8 @@ std::uint16_t ByStream(BoardIo &io, const BlockRun &run) {
     // Fill the pipeline with two blocks, then write one and read one without polling: the
     // chip is always done with a block by the time a whole block has passed in and out.
     for (int i = 0; i < 2; ++i) {
-        if (!io.WaitCipherStatusClear(kInputFull)) return BOARD_E_TIMEOUT;
+        if (!io.WaitCipherStatusClear(kInputFull))
+            return BOARD_E_TIMEOUT;
         bus.OutWords(port, in, kBlockWords);
         in += kBlockBytes;
     }
@@ -63,7 +66,8 @@ std::uint16_t ByStream(BoardIo &io, const BlockRun &run) {
         out += kBlockBytes;
     }
     for (int i = 0; i < 2; ++i) {
-        if (!io.WaitCipherStatusClear(kOutputEmpty)) return BOARD_E_TIMEOUT;
+        if (!io.WaitCipherStatusClear(kOutputEmpty))
+            return BOARD_E_TIMEOUT;
         bus.InWords(port, out, kBlockWords);
         out += kBlockBytes;
     }

@@ -6,12 +6,14 @@ using namespace board;
 
 void BoardIo::WriteKeyBytes(std::uint8_t index, const std::uint8_t *bytes, std::size_t n) {
     SelectKeyRegister(index);
-    for (std::size_t i = 0; i < n; ++i) bus_.Out8(ports_.keyData, bytes[i]);
+    for (std::size_t i = 0; i < n; ++i)
+        bus_.Out8(ports_.keyData, bytes[i]);
 }
 
 void BoardIo::WriteCipherBytes(std::uint8_t index, const std::uint8_t *bytes, std::size_t n) {
     SelectCipherRegister(index);
-    for (std::size_t i = 0; i < n; ++i) bus_.Out8(ports_.cipherData, bytes[i]);
+    for (std::size_t i = 0; i < n; ++i)
+        bus_.Out8(ports_.cipherData, bytes[i]);
 }
 
 std::uint8_t BoardIo::ReadKeyControl() {
@@ -26,13 +28,15 @@ std::uint16_t BoardIo::ReadSlotMask() {
 
 void BoardIo::EnableSlot(std::uint16_t slot) {
     const auto mask = static_cast<std::uint16_t>(ReadSlotMask() | 1u << slot);
-    const std::uint8_t bytes[2] = {static_cast<std::uint8_t>(mask), static_cast<std::uint8_t>(mask >> 8)};
+    const std::uint8_t bytes[2] = {static_cast<std::uint8_t>(mask),
+                                   static_cast<std::uint8_t>(mask >> 8)};
     WriteKeyBytes(kKMask, bytes, 2);
 }
 
 void BoardIo::DisableSlot(std::uint16_t slot) {
     const auto mask = static_cast<std::uint16_t>(ReadSlotMask() & ~(1u << slot));
-    const std::uint8_t bytes[2] = {static_cast<std::uint8_t>(mask), static_cast<std::uint8_t>(mask >> 8)};
+    const std::uint8_t bytes[2] = {static_cast<std::uint8_t>(mask),
+                                   static_cast<std::uint8_t>(mask >> 8)};
     WriteKeyBytes(kKMask, bytes, 2);
 }
 
@@ -43,7 +47,8 @@ bool BoardIo::LoadKey(std::uint16_t slot, const std::uint8_t key[8]) {
     WriteKeyBytes(kKSel2, &zero, 1);
     WriteKeyBytes(kKData, key, 8);
     for (unsigned i = 0; i < kStatusPollLimit; ++i) {
-        if ((bus_.In8(ports_.keyIndex) & kKeyBusy) == 0) return true;
+        if ((bus_.In8(ports_.keyIndex) & kKeyBusy) == 0)
+            return true;
     }
     return false;
 }
@@ -57,7 +62,8 @@ void BoardIo::WriteTestArea(const std::uint8_t bytes[kTestAreaSize]) {
 
 void BoardIo::ReadTestArea(std::uint8_t bytes[kTestAreaSize]) {
     SelectKeyRegister(kKData);
-    for (std::size_t i = 0; i < kTestAreaSize; ++i) bytes[i] = bus_.In8(ports_.keyData);
+    for (std::size_t i = 0; i < kTestAreaSize; ++i)
+        bytes[i] = bus_.In8(ports_.keyData);
 }
 
 void BoardIo::WriteMarker(std::uint32_t marker) {
@@ -81,7 +87,8 @@ void BoardIo::ClearKeys() {
 
 bool BoardIo::WaitCipherStatusClear(std::uint8_t mask) {
     for (unsigned i = 0; i < kStatusPollLimit; ++i) {
-        if ((CipherStatus() & mask) == 0) return true;
+        if ((CipherStatus() & mask) == 0)
+            return true;
     }
     return false;
 }

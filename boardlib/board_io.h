@@ -41,7 +41,7 @@ constexpr PortTable DerivePortTable(std::uint16_t base) {
 inline constexpr unsigned kStatusPollLimit = 100000;
 
 class BoardIo {
-public:
+  public:
     // ports is read on every access, so a new base in the table takes effect at once.
     BoardIo(board::PortBus &bus, const PortTable &ports) : bus_(bus), ports_(ports) {}
 
@@ -52,7 +52,9 @@ public:
     void SelectCipherRegister(std::uint8_t index) { bus_.Out8(ports_.cipherIndex, index); }
     void WriteKeyBytes(std::uint8_t index, const std::uint8_t *bytes, std::size_t n);
     void WriteCipherBytes(std::uint8_t index, const std::uint8_t *bytes, std::size_t n);
-    void WriteCipherByte(std::uint8_t index, std::uint8_t value) { WriteCipherBytes(index, &value, 1); }
+    void WriteCipherByte(std::uint8_t index, std::uint8_t value) {
+        WriteCipherBytes(index, &value, 1);
+    }
     std::uint8_t ReadKeyControl();
 
     std::uint16_t ReadSlotMask();
@@ -72,7 +74,7 @@ public:
     // False when the bits of mask are still set after kStatusPollLimit reads.
     bool WaitCipherStatusClear(std::uint8_t mask);
 
-private:
+  private:
     board::PortBus &bus_;
     const PortTable &ports_;
 };

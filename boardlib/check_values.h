@@ -31,10 +31,11 @@ inline constexpr std::array<std::uint8_t, board::kTestAreaSize> kTestPattern = M
 inline constexpr std::size_t kMemoryTestWords = 40;
 constexpr std::array<std::uint8_t, 2 * kMemoryTestWords> MakeMemoryPattern() {
     std::array<std::uint8_t, 2 * kMemoryTestWords> p{};
-    for (std::size_t i = 0; i < p.size(); ++i) p[i] = static_cast<std::uint8_t>(0x80 - i);
+    for (std::size_t i = 0; i < p.size(); ++i)
+        p[i] = static_cast<std::uint8_t>(0x80 - i);
     return p;
 }
-inline constexpr std::array<std::uint8_t, 2 * kMemoryTestWords> kMemoryPattern = MakeMemoryPattern();
+inline constexpr std::array<std::uint8_t, 2 *kMemoryTestWords> kMemoryPattern = MakeMemoryPattern();
 
 inline constexpr std::uint8_t kSelfTestKey[8] = {0x01, 0x23, 0x45, 0x67, 0x89, 0xAB, 0xCD, 0xEF};
 inline constexpr std::uint8_t kSelfTestIv[8] = {0x12, 0x34, 0x56, 0x78, 0x90, 0xAB, 0xCD, 0xEF};

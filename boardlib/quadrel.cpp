@@ -50,14 +50,16 @@ std::uint16_t SelfTest(BoardIo &io) {
     std::uint8_t *back = state.buffer + 2 * kSelfTestBytes;
     std::memcpy(plain, kSelfTestText, kSelfTestBytes);
 
-    CRYPTPARAM request{plain, cipher, kSelfTestKey, kSelfTestIv, 0, CP_CBC | CP_ENCRYPT,
-                       kSelfTestBytes / 8};
+    CRYPTPARAM request{
+        plain, cipher, kSelfTestKey, kSelfTestIv, 0, CP_CBC | CP_ENCRYPT, kSelfTestBytes / 8};
     std::uint16_t result = QUADREL(&request);
     if (result == 0) {
-        request = {cipher, back, kSelfTestKey, kSelfTestIv, 0, CP_CBC | CP_DECRYPT, kSelfTestBytes / 8};
+        request = {
+            cipher, back, kSelfTestKey, kSelfTestIv, 0, CP_CBC | CP_DECRYPT, kSelfTestBytes / 8};
         result = QUADREL(&request);
     }
-    if (result == 0 && std::memcmp(back, plain, kSelfTestBytes) != 0) result = BOARD_E_SELFTEST;
+    if (result == 0 && std::memcmp(back, plain, kSelfTestBytes) != 0)
+        result = BOARD_E_SELFTEST;
     io.Bus().EnableInterrupts();
     return result;
 }
@@ -65,7 +67,8 @@ std::uint16_t SelfTest(BoardIo &io) {
 std::uint16_t InitBoard(BoardIo &io) {
     io.WriteTestArea(kTestPattern.data());
     io.ReadTestArea(state.buffer);
-    if (!std::equal(kTestPattern.begin(), kTestPattern.end(), state.buffer)) return BOARD_E_AREA;
+    if (!std::equal(kTestPattern.begin(), kTestPattern.end(), state.buffer))
+        return BOARD_E_AREA;
 
     state.memoryOk = BoardMemoryWorks(io); // else BOARD_E_MEMTEST, which only picks the path
 
@@ -73,7 +76,8 @@ std::uint16_t InitBoard(BoardIo &io) {
     io.WriteKeyBytes(kKCtrl, &control, 1);
     io.WriteCipherByte(kCRun, kRunReset);
     io.WriteCipherByte(kCRun, kRunStop);
-    if (io.CipherStatus() & kFault) return BOARD_E_FAULT;
+    if (io.CipherStatus() & kFault)
+        return BOARD_E_FAULT;
 
     io.WriteMarker(kMarker);
     return SelfTest(io);
@@ -87,7 +91,8 @@ using namespace quadwin;
 extern "C" {
 
 QUADWIN_EXPORT uint16_t INITQUADREL(uint16_t base) {
-    if (base == 0) return BOARD_E_NOADDR;
+    if (base == 0)
+        return BOARD_E_NOADDR;
     state.initInProgress = 1;
     state.ports = DerivePortTable(base);
     state.memoryOk = false;
@@ -122,7 +127,8 @@ QUADWIN_EXPORT uint16_t QUADREL(CRYPTPARAM *request) {
         } else {
             const unsigned chaining = state.mode >> 8 & 0x0F;
             const unsigned direction = state.mode & 0x0F;
-            if (chaining >= 1 && chaining <= 3) io.WriteCipherBytes(kCIv, request->iv, 8);
+            if (chaining >= 1 && chaining <= 3)
+                io.WriteCipherBytes(kCIv, request->iv, 8);
             io.WriteCipherByte(kCMode, static_cast<std::uint8_t>(chaining * 16 + direction));
             result = TransferBlocks(io, {state.input, state.output, state.blockCount, state.slot},
                                     state.memoryOk);
@@ -130,7 +136,8 @@ QUADWIN_EXPORT uint16_t QUADREL(CRYPTPARAM *request) {
     }
 
     io.DisableSlot(state.slot);
-    if (boardReady) io.WriteMarker(kMarker);
+    if (boardReady)
+        io.WriteMarker(kMarker);
     io.Bus().EnableInterrupts();
     return result;
 }
@@ -150,8 +157,12 @@ QUADWIN_EXPORT uint16_t RELEASEQUADREL(void) {
     return 0;
 }
 
-QUADWIN_EXPORT uint16_t LIBMAIN(void) { return 1; }
+QUADWIN_EXPORT uint16_t LIBMAIN(void) {
+    return 1;
+}
 
-QUADWIN_EXPORT uint16_t WEP(int16_t) { return 1; }
+QUADWIN_EXPORT uint16_t WEP(int16_t) {
+    return 1;
+}
 
 } // extern "C"

@@ -13,6 +13,8 @@ constexpr const char *kUsage =
     "  velmcrypt decrypt [--no-seal-check] [--on-seal-error=keep|decrypt] [--board] SCHLÜSSEL DATEI...\n"
     "  velmcrypt check --for=encrypt|decrypt [--board] SCHLÜSSEL DATEI...\n"
     "  velmcrypt inspect DATEI...\n"
+    "  velmcrypt keys list | add NAME (--hex=14 ZIFFERN | --phrase=TEXT | --generate) | remove NAME\n"
+    "  velmcrypt passwd\n"
     "SCHLÜSSEL ist --key=NAME (aus der Schlüsseldatei) oder --key-hex=16 Hexadezimalziffern.\n"
     "--dir=VERZEICHNIS nimmt Schlüssel-, Einstellungs- und LOG-Datei aus einem anderen Verzeichnis.\n";
 

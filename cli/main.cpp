@@ -10,6 +10,7 @@
 #include "cli/cli_context.h"
 #include "cli/cli_options.h"
 #include "cli/crypt_commands.h"
+#include "cli/key_commands.h"
 #include "platform/dos/program_directory.h"
 #include "shared/wipe.h"
 
@@ -26,6 +27,8 @@ constexpr CommandEntry kCommands[] = {
     {"decrypt", RunDecrypt},
     {"check", RunCheck},
     {"inspect", RunInspect},
+    {"keys", RunKeysCommand},
+    {"passwd", RunPasswdCommand},
 };
 
 } // namespace
@@ -44,6 +47,8 @@ int main(int argc, char **argv) {
         std::string arg = argv[i];
         // Key digits stay in the process's argument list only until they are copied.
         if (arg.rfind("--key-hex=", 0) == 0) SecureWipe(argv[i] + 10, std::strlen(argv[i] + 10));
+        if (arg.rfind("--hex=", 0) == 0 || arg.rfind("--phrase=", 0) == 0)
+            SecureWipe(std::strchr(argv[i], '=') + 1, std::strlen(std::strchr(argv[i], '=') + 1));
         if (arg.rfind("--dir=", 0) == 0) {
             context.programDirectory = arg.substr(6);
             if (context.programDirectory.empty()) return UsageError("--dir= braucht ein Verzeichnis.");

@@ -16,8 +16,8 @@ inline constexpr std::uint16_t kCipherIndexPort = 19; // write: register index; 
 inline constexpr std::uint16_t kCipherDataPort = 20;  // cipher bank data, bytes or words
 inline constexpr std::uint16_t kBlockDataPort = 24;   // 4 words in, 4 words out per block
 inline constexpr std::uint16_t kMemoryAddressPort = 28; // word address into board memory
-inline constexpr std::uint16_t kMemoryDataPort = 30;  // successive words, successive addresses
-inline constexpr std::uint16_t kPortSpan = 32;        // ports the board decodes
+inline constexpr std::uint16_t kMemoryDataPort = 30;    // successive words, successive addresses
+inline constexpr std::uint16_t kPortSpan = 32;          // ports the board decodes
 
 // Key bank registers.
 inline constexpr std::uint8_t kKCtrl = 0x00;  // byte: control; 0x80 and 0x40 enable the banks
@@ -50,10 +50,10 @@ inline constexpr std::uint8_t kRunStart = 0x01;
 inline constexpr std::uint8_t kRunReset = 0x08; // followed by kRunStop: a reset pulse
 
 // Status bits.
-inline constexpr std::uint8_t kKeyBusy = 0x01;    // key status: a key load is in progress
-inline constexpr std::uint8_t kInputFull = 0x02;  // cipher status: not ready for input
+inline constexpr std::uint8_t kKeyBusy = 0x01;     // key status: a key load is in progress
+inline constexpr std::uint8_t kInputFull = 0x02;   // cipher status: not ready for input
 inline constexpr std::uint8_t kOutputEmpty = 0x04; // cipher status: no output ready
-inline constexpr std::uint8_t kFault = 0x80;      // cipher status: the chip reports a fault
+inline constexpr std::uint8_t kFault = 0x80;       // cipher status: the chip reports a fault
 
 } // namespace board
 

@@ -37,20 +37,24 @@ std::optional<BoardSetting> ParseBoardSetting(std::string_view text) {
         radix = 16;
     }
     unsigned value = 0;
-    const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), value, radix);
+    const auto [end, error] =
+        std::from_chars(number.data(), number.data() + number.size(), value, radix);
     if (number.empty() || error != std::errc{} || end != number.data() + number.size() ||
         value == 0 || value > 0x10000u - kPortSpan) {
         return std::nullopt;
     }
     BoardSetting setting;
     setting.base = static_cast<std::uint16_t>(value);
-    if (colon == std::string_view::npos) return setting;
+    if (colon == std::string_view::npos)
+        return setting;
 
     std::string_view rest = text.substr(colon + 1);
     while (true) {
         const std::size_t comma = rest.find(',');
-        if (!SetFault(rest.substr(0, comma), setting.faults)) return std::nullopt;
-        if (comma == std::string_view::npos) return setting;
+        if (!SetFault(rest.substr(0, comma), setting.faults))
+            return std::nullopt;
+        if (comma == std::string_view::npos)
+            return setting;
         rest.remove_prefix(comma + 1);
     }
 }

@@ -45,18 +45,22 @@ DesChip::Block DesChip::Process(const Block &in) {
     if (!decrypt_) {
         Block x = in;
         if (cbc_) {
-            for (int i = 0; i < 8; ++i) x[i] ^= chain_[i];
+            for (int i = 0; i < 8; ++i)
+                x[i] ^= chain_[i];
         }
         out = Cipher(x);
-        if (cbc_) chain_ = out;
+        if (cbc_)
+            chain_ = out;
     } else {
         out = Cipher(in);
         if (cbc_) {
-            for (int i = 0; i < 8; ++i) out[i] ^= chain_[i];
+            for (int i = 0; i < 8; ++i)
+                out[i] ^= chain_[i];
             chain_ = in;
         }
     }
-    if (wrong_) out[0] ^= 0x10;
+    if (wrong_)
+        out[0] ^= 0x10;
     return out;
 }
 

@@ -12,7 +12,7 @@
 namespace board {
 
 class DesChip {
-public:
+  public:
     using Block = std::array<std::uint8_t, 8>;
 
     DesChip() = default;
@@ -26,7 +26,7 @@ public:
     void Stop();
     Block Process(const Block &in);
 
-private:
+  private:
     Block Cipher(const Block &in) const;
 
     des_ctx stage_[3] = {};

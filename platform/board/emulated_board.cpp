@@ -78,9 +78,12 @@ std::uint8_t EmulatedBoard::KeyStatus() const {
 
 std::uint8_t EmulatedBoard::CipherStatus() const {
     std::uint8_t status = faulted_ ? kFault : 0;
-    if (faults_.deaf || !running_) return status | kInputFull | kOutputEmpty;
-    if (inputFull_) status |= kInputFull;
-    if (!outputFull_) status |= kOutputEmpty;
+    if (faults_.deaf || !running_)
+        return status | kInputFull | kOutputEmpty;
+    if (inputFull_)
+        status |= kInputFull;
+    if (!outputFull_)
+        status |= kOutputEmpty;
     return status;
 }
 
@@ -125,7 +128,8 @@ std::uint16_t EmulatedBoard::Read16(std::uint16_t offset) {
     case kMemoryDataPort: {
         std::uint16_t word = memory_[memoryAddress_];
         memoryAddress_ = (memoryAddress_ + 1) & kMemoryMask;
-        if (faults_.noMemory) word |= kStuckMemoryBit;
+        if (faults_.noMemory)
+            word |= kStuckMemoryBit;
         return word;
     }
     default:
@@ -196,7 +200,8 @@ void EmulatedBoard::WriteKeyRegister(std::uint8_t value) {
     const std::size_t pos = keyPos_++;
     switch (keyIndex_) {
     case kKCtrl:
-        if (pos != 0) break;
+        if (pos != 0)
+            break;
         keyControl_ = value;
         return;
     case kKMask:
@@ -204,29 +209,36 @@ void EmulatedBoard::WriteKeyRegister(std::uint8_t value) {
             maskLow_ = value;
             return;
         }
-        if (pos != 1) break;
-        if (!faults_.locked) slotMask_ = static_cast<std::uint16_t>(maskLow_ | value << 8);
+        if (pos != 1)
+            break;
+        if (!faults_.locked)
+            slotMask_ = static_cast<std::uint16_t>(maskLow_ | value << 8);
         return;
     case kKSel1:
-        if (pos != 0) break;
+        if (pos != 0)
+            break;
         keySel1_ = value;
         return;
     case kKSel2:
-        if (pos != 0) break;
+        if (pos != 0)
+            break;
         keySel2_ = value;
         return;
     case kKData:
         if (keySel1_ == kTestAreaSelect && keySel2_ == kTestAreaSelect) {
-            if (pos >= kTestAreaSize) break;
+            if (pos >= kTestAreaSize)
+                break;
             testArea_[pos] = value;
             return;
         }
-        if ((keySel1_ & 0x0F) != 0 || keySel2_ != 0 || pos >= 8) break;
+        if ((keySel1_ & 0x0F) != 0 || keySel2_ != 0 || pos >= 8)
+            break;
         keyStaging_[pos] = value;
         if (pos == 7) {
             // A slot that is not enabled keeps its key.
             const unsigned slot = keySel1_ >> 4;
-            if (slotMask_ >> slot & 1) std::copy_n(keyStaging_.data(), 8, slots_.data() + 8 * slot);
+            if (slotMask_ >> slot & 1)
+                std::copy_n(keyStaging_.data(), 8, slots_.data() + 8 * slot);
             SecureWipe(keyStaging_.data(), keyStaging_.size());
             keyBusyUntil_ = tick_ + kKeyLoadTicks;
         }
@@ -241,27 +253,33 @@ void EmulatedBoard::WriteCipherRegister(std::uint8_t value) {
     const std::size_t pos = cipherPos_++;
     switch (cipherIndex_) {
     case kCRoute:
-        if (pos != 0) break;
+        if (pos != 0)
+            break;
         route_ = value;
         return;
     case kCIv:
-        if (pos >= 8) break;
+        if (pos >= 8)
+            break;
         iv_[pos] = value;
         return;
     case kCLimit:
-        if (pos >= 3) break;
+        if (pos >= 3)
+            break;
         limit_ = (limit_ & ~(0xFFu << 8 * pos)) | std::uint32_t{value} << 8 * pos;
         return;
     case kCKSel:
-        if (pos >= 3 || value >= kKeySlots) break;
+        if (pos >= 3 || value >= kKeySlots)
+            break;
         keySelect_[pos] = value;
         return;
     case kCMode:
-        if (pos != 0) break;
+        if (pos != 0)
+            break;
         mode_ = value;
         return;
     case kCRun:
-        if (pos != 0) break;
+        if (pos != 0)
+            break;
         Run(value);
         return;
     default:
@@ -280,13 +298,17 @@ void EmulatedBoard::Run(std::uint8_t value) {
         inputFull_ = stageFull_ = outputFull_ = false;
         assembled_ = 0;
         routedBlocks_ = 0;
+        peakInChip_ = 0;
         // The chip runs only when both banks are enabled, no fault is pending and every
         // stage's slot is enabled.
         bool ready = (keyControl_ & kKCtrlEnable) == kKCtrlEnable && !faulted_;
-        for (std::uint8_t slot : keySelect_) ready = ready && (slotMask_ >> slot & 1);
-        if (!ready) return;
+        for (std::uint8_t slot : keySelect_)
+            ready = ready && (slotMask_ >> slot & 1);
+        if (!ready)
+            return;
         const std::uint8_t *keys[3];
-        for (int i = 0; i < 3; ++i) keys[i] = slots_.data() + 8 * keySelect_[i];
+        for (int i = 0; i < 3; ++i)
+            keys[i] = slots_.data() + 8 * keySelect_[i];
         chip_.Start(keys, iv_, mode_, faults_.wrongDes);
         running_ = true;
         return;
@@ -296,7 +318,8 @@ void EmulatedBoard::Run(std::uint8_t value) {
         running_ = false;
         inputFull_ = stageFull_ = outputFull_ = false;
         assembled_ = 0;
-        if (previous == kRunReset) faulted_ = faults_.fault;
+        if (previous == kRunReset)
+            faulted_ = faults_.fault;
         return;
     case kRunReset:
         chip_.Stop();
@@ -314,7 +337,8 @@ void EmulatedBoard::WriteBlockWord(std::uint16_t word) {
     }
     assembly_[assembled_++] = static_cast<std::uint8_t>(word);
     assembly_[assembled_++] = static_cast<std::uint8_t>(word >> 8);
-    if (assembled_ < 8) return;
+    if (assembled_ < 8)
+        return;
     assembled_ = 0;
 
     if (route_ == kRouteToMemory) {
@@ -337,6 +361,7 @@ void EmulatedBoard::WriteBlockWord(std::uint16_t word) {
     input_ = assembly_;
     inputFull_ = true;
     Advance();
+    peakInChip_ = std::max(peakInChip_, unsigned{inputFull_} + stageFull_ + outputFull_);
 }
 
 std::uint16_t EmulatedBoard::ReadBlockWord() {
@@ -344,7 +369,8 @@ std::uint16_t EmulatedBoard::ReadBlockWord() {
         ProtocolError(); // nothing to read: the driver did not wait for output
         return 0xFFFF;
     }
-    const auto word = static_cast<std::uint16_t>(output_[outputPos_] | output_[outputPos_ + 1] << 8);
+    const auto word =
+        static_cast<std::uint16_t>(output_[outputPos_] | output_[outputPos_ + 1] << 8);
     outputPos_ += 2;
     if (outputPos_ == 8) {
         outputFull_ = false;

@@ -19,7 +19,7 @@
 namespace board {
 
 class EmulatedBoard final : public PortDevice {
-public:
+  public:
     static constexpr std::size_t kMemoryWords = 32768; // 64 KB: a whole 8191-block request
     static constexpr std::uint64_t kKeyLoadTicks = 3;  // accesses until a key load is done
     static constexpr std::uint64_t kCipherTicks = 6;   // accesses the chip needs per block
@@ -45,8 +45,10 @@ public:
     std::uint64_t StreamedBlocks() const { return streamedBlocks_; }
     std::uint64_t MemoryBlocks() const { return memoryBlocks_; }
     bool Running() const { return running_; }
+    // Most blocks the chip held at once since the last start of a transfer.
+    unsigned PeakBlocksInChip() const { return peakInChip_; }
 
-private:
+  private:
     void Tick();
     void Advance();
     void ProtocolError() { ++protocolErrors_; }
@@ -100,6 +102,7 @@ private:
     bool outputFull_ = false;
     DesChip::Block output_{};
     std::size_t outputPos_ = 0; // bytes of the output block already read
+    unsigned peakInChip_ = 0;
     std::uint64_t streamedBlocks_ = 0;
     std::uint64_t memoryBlocks_ = 0;
     std::uint32_t routedBlocks_ = 0;

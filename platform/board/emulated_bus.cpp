@@ -16,7 +16,9 @@ void EmulatedBus::Unplug(std::uint16_t base) {
     std::erase_if(slots_, [base](const Slot &s) { return s.base == base; });
 }
 
-void EmulatedBus::UnplugAll() { slots_.clear(); }
+void EmulatedBus::UnplugAll() {
+    slots_.clear();
+}
 
 void EmulatedBus::ResetCounts() {
     accesses_ = unanswered_ = disables_ = 0;
@@ -35,7 +37,8 @@ PortDevice *EmulatedBus::Find(std::uint16_t port, std::uint16_t &offset) {
 std::uint8_t EmulatedBus::In8(std::uint16_t port) {
     ++accesses_;
     std::uint16_t offset;
-    if (PortDevice *d = Find(port, offset)) return d->Read8(offset);
+    if (PortDevice *d = Find(port, offset))
+        return d->Read8(offset);
     ++unanswered_;
     return 0xFF;
 }
@@ -43,7 +46,8 @@ std::uint8_t EmulatedBus::In8(std::uint16_t port) {
 std::uint16_t EmulatedBus::In16(std::uint16_t port) {
     ++accesses_;
     std::uint16_t offset;
-    if (PortDevice *d = Find(port, offset)) return d->Read16(offset);
+    if (PortDevice *d = Find(port, offset))
+        return d->Read16(offset);
     ++unanswered_;
     return 0xFFFF;
 }
@@ -51,21 +55,24 @@ std::uint16_t EmulatedBus::In16(std::uint16_t port) {
 void EmulatedBus::Out8(std::uint16_t port, std::uint8_t value) {
     ++accesses_;
     std::uint16_t offset;
-    if (PortDevice *d = Find(port, offset)) return d->Write8(offset, value);
+    if (PortDevice *d = Find(port, offset))
+        return d->Write8(offset, value);
     ++unanswered_;
 }
 
 void EmulatedBus::Out16(std::uint16_t port, std::uint16_t value) {
     ++accesses_;
     std::uint16_t offset;
-    if (PortDevice *d = Find(port, offset)) return d->Write16(offset, value);
+    if (PortDevice *d = Find(port, offset))
+        return d->Write16(offset, value);
     ++unanswered_;
 }
 
 void EmulatedBus::InWords(std::uint16_t port, std::uint8_t *bytes, std::size_t words) {
     accesses_ += words;
     std::uint16_t offset;
-    if (PortDevice *d = Find(port, offset)) return d->ReadWords(offset, bytes, words);
+    if (PortDevice *d = Find(port, offset))
+        return d->ReadWords(offset, bytes, words);
     unanswered_ += words;
     std::memset(bytes, 0xFF, 2 * words);
 }
@@ -73,7 +80,8 @@ void EmulatedBus::InWords(std::uint16_t port, std::uint8_t *bytes, std::size_t w
 void EmulatedBus::OutWords(std::uint16_t port, const std::uint8_t *bytes, std::size_t words) {
     accesses_ += words;
     std::uint16_t offset;
-    if (PortDevice *d = Find(port, offset)) return d->WriteWords(offset, bytes, words);
+    if (PortDevice *d = Find(port, offset))
+        return d->WriteWords(offset, bytes, words);
     unanswered_ += words;
 }
 
@@ -82,6 +90,8 @@ void EmulatedBus::DisableInterrupts() {
     ++disables_;
 }
 
-void EmulatedBus::EnableInterrupts() { interruptsEnabled_ = true; }
+void EmulatedBus::EnableInterrupts() {
+    interruptsEnabled_ = true;
+}
 
 } // namespace board

@@ -14,7 +14,7 @@
 namespace board {
 
 class EmulatedBus final : public PortBus {
-public:
+  public:
     EmulatedBus() = default;
     EmulatedBus(const EmulatedBus &) = delete;
     EmulatedBus &operator=(const EmulatedBus &) = delete;
@@ -41,7 +41,7 @@ public:
     std::uint64_t InterruptDisableCount() const { return disables_; }
     void ResetCounts();
 
-private:
+  private:
     struct Slot {
         std::uint16_t base;
         std::uint16_t span;

@@ -10,7 +10,7 @@
 namespace board {
 
 class PortBus {
-public:
+  public:
     virtual ~PortBus() = default;
 
     virtual std::uint8_t In8(std::uint16_t port) = 0;

@@ -9,7 +9,7 @@
 namespace board {
 
 class PortDevice {
-public:
+  public:
     virtual ~PortDevice() = default;
 
     virtual std::uint8_t Read8(std::uint16_t offset) = 0;

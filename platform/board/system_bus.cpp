@@ -11,9 +11,11 @@ EmulatedBus &SystemEmulatedBus() {
     static EmulatedBus bus;
     static const bool plugged = [] {
         const char *text = std::getenv("QUADWIN_BOARD");
-        if (text == nullptr) return false;
+        if (text == nullptr)
+            return false;
         const std::optional<BoardSetting> setting = ParseBoardSetting(text);
-        if (!setting) return false;
+        if (!setting)
+            return false;
         PlugBoard(bus, setting->base, setting->faults);
         return true;
     }();
@@ -21,6 +23,8 @@ EmulatedBus &SystemEmulatedBus() {
     return bus;
 }
 
-PortBus &SystemPortBus() { return SystemEmulatedBus(); }
+PortBus &SystemPortBus() {
+    return SystemEmulatedBus();
+}
 
 } // namespace board

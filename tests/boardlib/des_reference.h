@@ -1,5 +1,4 @@
-// Reference results for cipher requests, from nettle's DES, and boards plugged into the
-// board library's own bus.
+// Reference results for cipher requests, from nettle's DES, and random test data.
 #ifndef VELM_TESTS_BOARDLIB_DES_REFERENCE_H
 #define VELM_TESTS_BOARDLIB_DES_REFERENCE_H
 
@@ -10,7 +9,6 @@
 #include <random>
 #include <vector>
 
-#include "platform/board/emulated_board.h"
 #include "shared/cryptparam.h"
 
 namespace testing_des {
@@ -20,7 +18,8 @@ using Bytes = std::vector<std::uint8_t>;
 inline Bytes RandomBytes(std::size_t n, std::uint32_t seed) {
     std::mt19937 gen(seed);
     Bytes b(n);
-    for (auto &x : b) x = static_cast<std::uint8_t>(gen());
+    for (auto &x : b)
+        x = static_cast<std::uint8_t>(gen());
     return b;
 }
 
@@ -33,7 +32,8 @@ inline Bytes Reference(const Bytes &in, const std::uint8_t key[8], const std::ui
     const bool cbc = (mode & 0x0F00) == CP_CBC;
     const bool decrypt = (mode & 0x000F) != 0;
     std::uint8_t chain[8];
-    for (int i = 0; i < 8; ++i) chain[i] = iv ? iv[i] : 0;
+    for (int i = 0; i < 8; ++i)
+        chain[i] = iv ? iv[i] : 0;
     nettle_cipher_func *encrypt = [](const void *c, std::size_t n, std::uint8_t *d,
                                      const std::uint8_t *s) {
         des_encrypt(static_cast<const des_ctx *>(c), n, d, s);
@@ -50,14 +50,6 @@ inline Bytes Reference(const Bytes &in, const std::uint8_t key[8], const std::ui
         (decrypt ? des_decrypt : des_encrypt)(&ctx, in.size(), out.data(), in.data());
     }
     return out;
-}
-
-// Takes every device off the library's bus, plugs in a new board and zeroes the counts.
-inline board::EmulatedBoard &FreshBoard(std::uint16_t base = 0x300, board::BoardFaults faults = {}) {
-    board::EmulatedBus &bus = board::SystemEmulatedBus();
-    bus.UnplugAll();
-    bus.ResetCounts();
-    return board::PlugBoard(bus, base, faults);
 }
 
 } // namespace testing_des

@@ -2,10 +2,13 @@
 // nettle's bytes for ECB and CBC, both directions, in place and not.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <tuple>
 
 #include "boardlib/quadrel.h"
+#include "softcipher/sorvane.h"
+#include "tests/boardlib/board_fixture.h"
 #include "tests/boardlib/des_reference.h"
 
 namespace {
@@ -16,7 +19,7 @@ enum class Path { kNone, kMemory, kStream };
 
 struct Cipher {
     const char *name;
-    Path path;                           // the board transfer path it must take
+    Path path;                          // the board transfer path it must take
     std::uint16_t (*run)(CRYPTPARAM *); // the implementation
 };
 
@@ -25,7 +28,12 @@ board::EmulatedBoard *currentBoard = nullptr;
 const Cipher kCiphers[] = {
     {"BoardMemory", Path::kMemory, QUADREL},
     {"BoardStream", Path::kStream, QUADREL},
+    {"Software", Path::kNone, SORVANE},
 };
+
+void PrintTo(const Cipher &c, std::ostream *os) {
+    *os << c.name;
+}
 
 struct ModeCase {
     const char *name;
@@ -38,14 +46,19 @@ const ModeCase kModes[] = {
     {"CbcDecrypt", CP_CBC | CP_DECRYPT},
 };
 
+void PrintTo(const ModeCase &m, std::ostream *os) {
+    *os << m.name;
+}
+
 using Param = std::tuple<Cipher, ModeCase, std::uint16_t, bool>;
 
 class CipherRequest : public ::testing::TestWithParam<Param> {
-protected:
+  protected:
     void SetUp() override {
         const Cipher &cipher = std::get<0>(GetParam());
         currentBoard = nullptr;
-        if (cipher.path == Path::kNone) return;
+        if (cipher.path == Path::kNone)
+            return;
         board::BoardFaults faults;
         faults.noMemory = cipher.path == Path::kStream;
         currentBoard = &FreshBoard(0x300, faults);
@@ -64,8 +77,8 @@ TEST_P(CipherRequest, MatchesNettle) {
     Bytes source = in;
     Bytes out(in.size(), 0xA5);
     std::uint8_t *target = inPlace ? source.data() : out.data();
-    CRYPTPARAM request{source.data(), target, key.data(), cbc ? iv.data() : nullptr,
-                       0,             mode.mode, count};
+    CRYPTPARAM request{source.data(), target, key.data(), cbc ? iv.data() : nullptr, 0,
+                       mode.mode,     count};
     const std::uint64_t streamedBefore = currentBoard ? currentBoard->StreamedBlocks() : 0;
     const std::uint64_t memoryBefore = currentBoard ? currentBoard->MemoryBlocks() : 0;
 
@@ -81,6 +94,11 @@ TEST_P(CipherRequest, MatchesNettle) {
         const std::uint64_t routed = currentBoard->MemoryBlocks() - memoryBefore;
         EXPECT_EQ(streamed, cipher.path == Path::kStream ? count : 0u);
         EXPECT_EQ(routed, cipher.path == Path::kMemory ? count : 0u);
+        if (cipher.path == Path::kStream) {
+            // One block at a time for 1 and 2 blocks; from 3 on, two kept in the chip while
+            // the next goes in.
+            EXPECT_EQ(currentBoard->PeakBlocksInChip(), count >= 3 ? 3u : 1u);
+        }
         EXPECT_TRUE(board::SystemEmulatedBus().InterruptsEnabled());
         EXPECT_FALSE(currentBoard->Running());
     }
@@ -93,7 +111,8 @@ std::string ParamName(const ::testing::TestParamInfo<Param> &info) {
 }
 
 INSTANTIATE_TEST_SUITE_P(AllCiphers, CipherRequest,
-                         ::testing::Combine(::testing::ValuesIn(kCiphers), ::testing::ValuesIn(kModes),
+                         ::testing::Combine(::testing::ValuesIn(kCiphers),
+                                            ::testing::ValuesIn(kModes),
                                             ::testing::Values<std::uint16_t>(1, 2, 3, 4096),
                                             ::testing::Bool()),
                          ParamName);
