@@ -16,13 +16,20 @@ void Button::Draw(const Painter &p) const {
     const Label label = ParseLabel(Text());
     const int n = static_cast<int>(label.text.size());
     if (style == ButtonStyle::Plain) {
+        // [ label ], or ► label ◄ for the current button; a label too long for the
+        // brackets fills the button, and the marks stand just outside it.
         const int w = place.width > 0 ? place.width : n + 4;
         const Paint paint = !IsEnabled() ? Paint::Disabled
                             : current    ? Paint::ButtonCurrent
                                          : Paint::Button;
         p.Fill(0, 0, w, 1, U' ', paint);
-        p.Put(0, 0, current ? U'►' : U'[', paint);
-        p.Put(w - 1, 0, current ? U'◄' : U']', paint);
+        const bool inside = n + 2 <= w;
+        const int left = inside ? 0 : -1;
+        const int right = inside ? w - 1 : w;
+        if (inside || current) {
+            p.Put(left, 0, current ? U'►' : U'[', inside ? paint : Paint::Client);
+            p.Put(right, 0, current ? U'◄' : U']', inside ? paint : Paint::Client);
+        }
         const int at = (w - n) / 2;
         for (int i = 0; i < n; ++i)
             p.Put(at + i, 0, label.text[static_cast<std::size_t>(i)],

@@ -7,6 +7,7 @@
 
 #include "app/keys/configuration.h"
 #include "app/keys/key_record.h"
+#include "tests/app/keys/key_table_text.h"
 #include "tests/app/keys/memory_key_store.h"
 
 namespace {
@@ -17,18 +18,14 @@ struct Field16 {
 };
 
 class KeyTable : public ::testing::Test {
-protected:
+  protected:
     int Add(std::string_view name, std::uint8_t fill = 0x01) {
         std::uint8_t value[8];
         std::memset(value, fill, 8);
         return config.AddKey(KEY_KIND_VALUE, Field16(name).b, Field16("").b, value);
     }
-    std::string Names() const {
-        std::string names;
-        for (int i = 0; i < config.KeyCount(); ++i) names.append(KeyTextOf(config.KeyName(i))).append(",");
-        return names;
-    }
-    Configuration config{"/nonexistent/", std::make_unique<MemoryKeyStore>(std::make_shared<MemoryImage>())};
+    Configuration config{"/nonexistent/",
+                         std::make_unique<MemoryKeyStore>(std::make_shared<MemoryImage>())};
 };
 
 TEST_F(KeyTable, StartsEmptyWithDefaults) {
@@ -46,19 +43,20 @@ TEST_F(KeyTable, AddAppendsAndRemoveMovesLaterKeysUp) {
     EXPECT_EQ(Add("A", 0x0B), 1);
     EXPECT_EQ(Add("B", 0x0D), 2);
     EXPECT_EQ(Add("C", 0x0E), 3);
-    EXPECT_EQ(Names(), "A,B,C,");
+    EXPECT_EQ(NamesOf(config), "A,B,C,");
     EXPECT_EQ(config.RemoveKey(1), 2);
-    EXPECT_EQ(Names(), "A,C,");
+    EXPECT_EQ(NamesOf(config), "A,C,");
     EXPECT_EQ(config.KeyValue(1)[0], 0x0E);
     // The place the last key left is all zero again.
     const std::uint8_t *vacated = reinterpret_cast<const std::uint8_t *>(&config.keys[2]);
-    EXPECT_TRUE(std::all_of(vacated, vacated + sizeof(KEYENTRY), [](std::uint8_t b) { return b == 0; }));
+    EXPECT_TRUE(
+        std::all_of(vacated, vacated + sizeof(KEYENTRY), [](std::uint8_t b) { return b == 0; }));
     EXPECT_EQ(Add("D"), 3);
-    EXPECT_EQ(Names(), "A,C,D,");
+    EXPECT_EQ(NamesOf(config), "A,C,D,");
     EXPECT_EQ(config.RemoveKey(0), 2);
     EXPECT_EQ(config.RemoveKey(1), 1);
     EXPECT_EQ(config.RemoveKey(0), 0);
-    EXPECT_EQ(Names(), "");
+    EXPECT_EQ(NamesOf(config), "");
 }
 
 TEST_F(KeyTable, IndexesOutsideTheTableAreRefused) {
@@ -115,4 +113,4 @@ TEST(KeyText, SixteenCharactersHaveNoTerminator) {
     EXPECT_EQ(KeyTextOf(field), "AB");
 }
 
-}  // namespace
+} // namespace
