@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -114,3 +115,38 @@ TEST(KeyText, SixteenCharactersHaveNoTerminator) {
 }
 
 } // namespace
+
+namespace {
+
+bool Contains(const unsigned char *p, std::size_t n, const std::uint8_t *needle, std::size_t m) {
+    return std::search(p, p + n, needle, needle + m) != p + n;
+}
+
+// The object's own bytes after its destructor ran: no key value, name, master key or
+// password value is left in them.
+TEST(ConfigurationDestruction, WipesEveryKeyAndEveryPasswordValue) {
+    alignas(Configuration) unsigned char storage[sizeof(Configuration)];
+    auto *config = new (storage) Configuration(
+        "/nonexistent/", std::make_unique<MemoryKeyStore>(std::make_shared<MemoryImage>()));
+    config->SetPassword("ERSTES");
+    config->SetPassword("ZWEITES"); // the backups now hold values too
+    const std::uint8_t value[8] = {0xA7, 0x3B, 0x5D, 0xE9, 0x61, 0xC2, 0x8F, 0x15};
+    char name[16], phrase[16];
+    SetKeyText(name, "Verrat-Name");
+    SetKeyText(phrase, "Verrat-Satz");
+    config->AddKey(KEY_KIND_PHRASE, name, phrase, value);
+    std::uint8_t secrets[6][8];
+    std::memcpy(secrets[0], config->masterKey, 8);
+    std::memcpy(secrets[1], config->masterKeyBackup, 8);
+    std::memcpy(secrets[2], config->checkValue, 8);
+    std::memcpy(secrets[3], config->checkValueBackup, 8);
+    std::memcpy(secrets[4], config->wrappedKey, 8);
+    std::memcpy(secrets[5], config->wrappedKeyBackup, 8);
+
+    config->~Configuration();
+    EXPECT_FALSE(Contains(storage, sizeof storage, value, 8));
+    EXPECT_FALSE(Contains(storage, sizeof storage, reinterpret_cast<const std::uint8_t *>("Verrat"), 6));
+    for (const auto &secret : secrets) EXPECT_FALSE(Contains(storage, sizeof storage, secret, 8));
+}
+
+}  // namespace
