@@ -2,7 +2,6 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -33,9 +32,12 @@ struct WipedArgs {
     std::vector<std::string> &args;
     ParsedOptions &options;
     ~WipedArgs() {
-        for (std::string &a : args) SecureWipe(a.data(), a.size());
-        for (auto &[name, value] : options.values) SecureWipe(value.data(), value.size());
-        for (std::string &a : options.operands) SecureWipe(a.data(), a.size());
+        for (std::string &a : args)
+            SecureWipe(a.data(), a.size());
+        for (auto &[name, value] : options.values)
+            SecureWipe(value.data(), value.size());
+        for (std::string &a : options.operands)
+            SecureWipe(a.data(), a.size());
     }
 };
 
@@ -44,9 +46,13 @@ struct WipedEntry {
     ~WipedEntry() { SecureWipe(&e, sizeof e); }
 };
 
-void Fail(const std::string &message) { std::fprintf(stderr, "velmcrypt: %s\n", message.c_str()); }
+void Fail(const std::string &message) {
+    std::fprintf(stderr, "velmcrypt: %s\n", message.c_str());
+}
 
-std::string Shown(std::string_view win1252) { return Win1252ToUtf8(win1252); }
+std::string Shown(std::string_view win1252) {
+    return Win1252ToUtf8(win1252);
+}
 
 const char *kDamaged = "Die Schlüsseldatei ist beschädigt und wird nicht verändert.";
 
@@ -63,7 +69,8 @@ int ReadNewPassword(std::string &password) {
     }
     SecretString again;
     entry = ReadPassword("Bitte neues Passwort bestätigen:", again.s);
-    if (entry != PasswordEntry::Ok && entry != PasswordEntry::NotWin1252 && entry != PasswordEntry::TooLong) {
+    if (entry != PasswordEntry::Ok && entry != PasswordEntry::NotWin1252 &&
+        entry != PasswordEntry::TooLong) {
         ReportPasswordEntry(entry);
         return CLI_FAILURE;
     }
@@ -80,7 +87,8 @@ int FirstPassword(Configuration &config, const std::string &dir) {
         Fail("Die vorhandene Schlüsseldatei ist unbrauchbar (zu kurz oder nicht lesbar); "
              "sie wird durch eine neue, leere ersetzt.");
     SecretString password;
-    if (int r = ReadNewPassword(password.s)) return r;
+    if (int r = ReadNewPassword(password.s))
+        return r;
     config.SetPassword(password.s);
     if (config.SaveKeys() != 0) {
         Fail("Dateifehler beim Sichern der Konfiguration.\n"
@@ -94,17 +102,20 @@ int FirstPassword(Configuration &config, const std::string &dir) {
 }
 
 int ChangePassword(Configuration &config, const std::string &dir) {
-    if (int r = LogOnToKeyFile(config, dir)) return r;
+    if (int r = LogOnToKeyFile(config, dir))
+        return r;
     if (config.KeyFileDamaged()) {
         Fail(kDamaged);
         return CLI_FAILURE;
     }
     SecretString password;
-    if (int r = ReadNewPassword(password.s)) return r;
+    if (int r = ReadNewPassword(password.s))
+        return r;
     config.SetPassword(password.s);
     if (config.SaveKeys() != 0) {
         config.UndoPasswordChange();
-        Fail("Die Schlüsseldatei konnte nicht geschrieben werden.\nDas Passwort wurde nicht verändert.");
+        Fail("Die Schlüsseldatei konnte nicht geschrieben werden.\nDas Passwort wurde nicht "
+             "verändert.");
         return CLI_FAILURE;
     }
     std::printf("Das Passwort ist geändert.\n");
@@ -112,8 +123,10 @@ int ChangePassword(Configuration &config, const std::string &dir) {
 }
 
 int ListKeys(Configuration &config, const std::string &dir) {
-    if (int r = LogOnToKeyFile(config, dir)) return r;
-    if (config.KeyCount() == 0) std::fputs("Keine Schlüssel vorhanden.\n", stderr);
+    if (int r = LogOnToKeyFile(config, dir))
+        return r;
+    if (config.KeyCount() == 0)
+        std::fputs("Keine Schlüssel vorhanden.\n", stderr);
     for (int i = 0; i < config.KeyCount(); ++i) {
         std::uint8_t kind;
         const char *name, *phrase;
@@ -127,13 +140,15 @@ int ListKeys(Configuration &config, const std::string &dir) {
 
 // Exactly 14 hexadecimal digits, in either case.
 bool IsFourteenDigits(const std::string &text) {
-    return text.size() == 14 && text.find_first_not_of("0123456789ABCDEFabcdef") == std::string::npos;
+    return text.size() == 14 &&
+           text.find_first_not_of("0123456789ABCDEFabcdef") == std::string::npos;
 }
 
 std::string Grouped(const std::string &digits) {
     std::string out;
     for (std::size_t i = 0; i < digits.size(); i += 2) {
-        if (i) out += ' ';
+        if (i)
+            out += ' ';
         out.append(digits, i, 2);
     }
     return out;
@@ -142,7 +157,8 @@ std::string Grouped(const std::string &digits) {
 int AddKeyCommand(Configuration &config, const std::string &dir, std::vector<std::string> args) {
     ParsedOptions options;
     WipedArgs wipe{args, options};
-    if (!ParseOptions(args, {"generate"}, {"hex", "phrase"}, options)) return CLI_USAGE;
+    if (!ParseOptions(args, {"generate"}, {"hex", "phrase"}, options))
+        return CLI_USAGE;
     const int given = options.Has("hex") + options.Has("phrase") + options.Has("generate");
     if (options.operands.size() != 1 || given != 1)
         return UsageError("keys add NAME braucht genau eine der Optionen --hex=14 Ziffern, "
@@ -168,7 +184,8 @@ int AddKeyCommand(Configuration &config, const std::string &dir, std::vector<std
         }
     }
 
-    if (int r = LogOnToKeyFile(config, dir)) return r;
+    if (int r = LogOnToKeyFile(config, dir))
+        return r;
     if (config.KeyFileDamaged()) {
         Fail(kDamaged);
         return CLI_FAILURE;
@@ -180,7 +197,8 @@ int AddKeyCommand(Configuration &config, const std::string &dir, std::vector<std
     WipedEntry wiped;
     KEYENTRY &entry = wiped.e;
     NewKeyResult made = MakeNewKey(config, name, mode, value.s, entry);
-    if (made == NewKeyResult::Ok && config.AddKey(entry.kind, entry.name, entry.phrase, entry.value) < 0)
+    if (made == NewKeyResult::Ok &&
+        config.AddKey(entry.kind, entry.name, entry.phrase, entry.value) < 0)
         made = NewKeyResult::TableFull;
     if (made != NewKeyResult::Ok) {
         Fail(std::string(NewKeyMessage(made)));
@@ -191,18 +209,23 @@ int AddKeyCommand(Configuration &config, const std::string &dir, std::vector<std
         return CLI_FAILURE;
     }
     const std::string_view taken = KeyTextOf(entry.name);
-    if (WriteLogLine(config, KeyCreatedLogLine(taken)) != 0) Fail("Die Logdatei konnte nicht geschrieben werden.");
+    if (WriteLogLine(config, KeyCreatedLogLine(taken)) != 0)
+        Fail("Die Logdatei konnte nicht geschrieben werden.");
     std::printf("Schlüssel \"%s\" erzeugt.\n", Shown(taken).c_str());
-    if (mode == KEY_ENTRY_GENERATED) std::printf("Schlüsselwert: %s\n", Grouped(value.s).c_str());
+    if (mode == KEY_ENTRY_GENERATED)
+        std::printf("Schlüsselwert: %s\n", Grouped(value.s).c_str());
     return 0;
 }
 
 int RemoveKeyCommand(Configuration &config, const std::string &dir, std::vector<std::string> args) {
     ParsedOptions options;
     WipedArgs wipe{args, options};
-    if (!ParseOptions(args, {}, {}, options)) return CLI_USAGE;
-    if (options.operands.size() != 1) return UsageError("keys remove braucht genau einen Schlüsselnamen.");
-    if (int r = LogOnToKeyFile(config, dir)) return r;
+    if (!ParseOptions(args, {}, {}, options))
+        return CLI_USAGE;
+    if (options.operands.size() != 1)
+        return UsageError("keys remove braucht genau einen Schlüsselnamen.");
+    if (int r = LogOnToKeyFile(config, dir))
+        return r;
     if (config.KeyFileDamaged()) {
         Fail(kDamaged);
         return CLI_FAILURE;
@@ -213,9 +236,9 @@ int RemoveKeyCommand(Configuration &config, const std::string &dir, std::vector<
         Fail("Schlüssel \"" + options.operands[0] + "\" nicht vorhanden.");
         return CLI_FAILURE;
     }
-    if (InputIsTerminal() &&
-        !AskYes("Wenn Sie den Schlüssel löschen, können Sie\nDateien, die damit verschlüsselt sind, nicht mehr\n"
-                "entschlüsseln.\n\nWollen Sie wirklich löschen ?")) {
+    if (InputIsTerminal() && !AskYes("Wenn Sie den Schlüssel löschen, können Sie\nDateien, die "
+                                     "damit verschlüsselt sind, nicht mehr\n"
+                                     "entschlüsseln.\n\nWollen Sie wirklich löschen ?")) {
         std::fputs("Nichts gelöscht.\n", stderr);
         return 0;
     }
@@ -224,12 +247,15 @@ int RemoveKeyCommand(Configuration &config, const std::string &dir, std::vector<
     int status = 0;
     if (config.SaveKeys() != 0) {
         Fail("Fehler beim Schreiben der Schlüsseldatei\n"
-             "Der Schlüssel wurde nicht aus der Schlüsseldatei\nentfernt und wird somit beim nächsten Programmstart\n"
+             "Der Schlüssel wurde nicht aus der Schlüsseldatei\nentfernt und wird somit beim "
+             "nächsten Programmstart\n"
              "wieder erscheinen.");
         status = CLI_FAILURE;
     }
-    if (WriteLogLine(config, KeyDeletedLogLine(noted)) != 0) Fail("Die Logdatei konnte nicht geschrieben werden.");
-    if (status == 0) std::printf("Schlüssel \"%s\" gelöscht.\n", Shown(noted).c_str());
+    if (WriteLogLine(config, KeyDeletedLogLine(noted)) != 0)
+        Fail("Die Logdatei konnte nicht geschrieben werden.");
+    if (status == 0)
+        std::printf("Schlüssel \"%s\" gelöscht.\n", Shown(noted).c_str());
     return status;
 }
 
@@ -237,27 +263,30 @@ int RemoveKeyCommand(Configuration &config, const std::string &dir, std::vector<
 
 int RunPasswdCommand(CliContext &ctx) {
     ParsedOptions options;
-    if (!ParseOptions(ctx.args, {}, {}, options)) return CLI_USAGE;
-    if (!options.operands.empty()) return UsageError("passwd nimmt keine Argumente.");
-    std::unique_ptr<Configuration> own;
+    if (!ParseOptions(ctx.args, {}, {}, options))
+        return CLI_USAGE;
+    if (!options.operands.empty())
+        return UsageError("passwd nimmt keine Argumente.");
     Configuration *config = ctx.config;
-    if (!config) config = (own = std::make_unique<Configuration>(ctx.programDirectory)).get();
-    if (config->ReadKeyHeader() != 0) return FirstPassword(*config, ctx.programDirectory);
+    if (config->ReadKeyHeader() != 0)
+        return FirstPassword(*config, ctx.programDirectory);
     return ChangePassword(*config, ctx.programDirectory);
 }
 
 int RunKeysCommand(CliContext &ctx) {
-    if (ctx.args.empty()) return UsageError("keys braucht list, add oder remove.");
+    if (ctx.args.empty())
+        return UsageError("keys braucht list, add oder remove.");
     const std::string sub = ctx.args[0];
     std::vector<std::string> rest(ctx.args.begin() + 1, ctx.args.end());
-    std::unique_ptr<Configuration> own;
     Configuration *config = ctx.config;
-    if (!config) config = (own = std::make_unique<Configuration>(ctx.programDirectory)).get();
     if (sub == "list") {
-        if (!rest.empty()) return UsageError("keys list nimmt keine Argumente.");
+        if (!rest.empty())
+            return UsageError("keys list nimmt keine Argumente.");
         return ListKeys(*config, ctx.programDirectory);
     }
-    if (sub == "add") return AddKeyCommand(*config, ctx.programDirectory, rest);
-    if (sub == "remove") return RemoveKeyCommand(*config, ctx.programDirectory, rest);
+    if (sub == "add")
+        return AddKeyCommand(*config, ctx.programDirectory, rest);
+    if (sub == "remove")
+        return RemoveKeyCommand(*config, ctx.programDirectory, rest);
     return UsageError("Unbekannter keys-Befehl: " + sub);
 }

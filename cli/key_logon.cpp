@@ -19,10 +19,11 @@ void WipeString(std::string &s) {
 
 int LogOnToKeyFile(Configuration &config, const std::string &programDirectory) {
     if (config.ReadKeyHeader() != 0) {
-        std::fprintf(stderr,
-                     "velmcrypt: Keine Schlüsseldatei \"RODURADA.KEY\" in %s.\n"
-                     "Ein neues Passwort und eine leere Schlüsseldatei legt \"velmcrypt passwd\" an.\n",
-                     programDirectory.c_str());
+        std::fprintf(
+            stderr,
+            "velmcrypt: Keine Schlüsseldatei \"RODURADA.KEY\" in %s.\n"
+            "Ein neues Passwort und eine leere Schlüsseldatei legt \"velmcrypt passwd\" an.\n",
+            programDirectory.c_str());
         return CLI_FAILURE;
     }
     std::string password;
@@ -34,7 +35,8 @@ int LogOnToKeyFile(Configuration &config, const std::string &programDirectory) {
         }
         int fits = entry == PasswordEntry::Ok && config.CheckPassword(password) == 1;
         WipeString(password);
-        if (fits) break;
+        if (fits)
+            break;
         std::fputs("velmcrypt: Falsches Passwort !\n", stderr);
         if (attempt == kAttempts) {
             std::fputs("velmcrypt: Zu viele Versuche bei der Passworteingabe.\n", stderr);
@@ -46,7 +48,8 @@ int LogOnToKeyFile(Configuration &config, const std::string &programDirectory) {
         return CLI_FAILURE;
     }
     if (config.KeyFileDamaged())
-        std::fputs("velmcrypt: Warnung: Die Schlüsseldatei ist beschädigt; nicht jeder Eintrag ist lesbar.\n"
+        std::fputs("velmcrypt: Warnung: Die Schlüsseldatei ist beschädigt; nicht jeder Eintrag ist "
+                   "lesbar.\n"
                    "Sie wird nicht verändert.\n",
                    stderr);
     return 0;

@@ -10,10 +10,9 @@
 
 int ResolveNamedKey(CliContext &context, const std::string &name, SecretBytes<8> &key,
                     std::string &keyName) {
-    std::unique_ptr<Configuration> own;
     Configuration *config = context.config;
-    if (!config) config = (own = std::make_unique<Configuration>(context.programDirectory)).get();
-    if (int r = LogOnToKeyFile(*config, context.programDirectory)) return r;
+    if (int r = LogOnToKeyFile(*config, context.programDirectory))
+        return r;
     std::string text;
     const int i = Utf8ToWin1252(name, text) ? config->FindKey(text) : -1;
     if (i < 0) {

@@ -21,7 +21,8 @@ volatile sig_atomic_t echoOff = 0;
 
 // An interrupt while echo is off gives the terminal back before the program ends.
 void RestoreAndRaise(int sig) {
-    if (echoOff) tcsetattr(STDIN_FILENO, TCSAFLUSH, &savedTerminal);
+    if (echoOff)
+        tcsetattr(STDIN_FILENO, TCSAFLUSH, &savedTerminal);
     signal(sig, SIG_DFL);
     raise(sig);
 }
@@ -35,24 +36,32 @@ bool ReadLine(SecretBytes<kLineMax> &line, std::size_t &length, bool &tooLong) {
     for (;;) {
         char c;
         ssize_t got = read(STDIN_FILENO, &c, 1);
-        if (got < 0 && errno == EINTR) continue;
-        if (got <= 0) break;
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            break;
         any = true;
-        if (c == '\n') break;
-        if (length < kLineMax) line[length++] = static_cast<std::uint8_t>(c);
-        else tooLong = true;
+        if (c == '\n')
+            break;
+        if (length < kLineMax)
+            line[length++] = static_cast<std::uint8_t>(c);
+        else
+            tooLong = true;
         SecureWipe(&c, 1);
     }
-    if (length > 0 && line[length - 1] == '\r') --length;
+    if (length > 0 && line[length - 1] == '\r')
+        --length;
     return any;
 }
 
 bool ReadLineWithoutEcho(SecretBytes<kLineMax> &line, std::size_t &length, bool &tooLong) {
     struct termios quiet;
-    if (tcgetattr(STDIN_FILENO, &savedTerminal) != 0) return ReadLine(line, length, tooLong);
+    if (tcgetattr(STDIN_FILENO, &savedTerminal) != 0)
+        return ReadLine(line, length, tooLong);
     quiet = savedTerminal;
     quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO);
-    struct sigaction restore{}, oldInt{}, oldTerm{}, oldHup{};
+    struct sigaction restore {
+    }, oldInt{}, oldTerm{}, oldHup{};
     restore.sa_handler = RestoreAndRaise;
     sigaction(SIGINT, &restore, &oldInt);
     sigaction(SIGTERM, &restore, &oldTerm);
@@ -71,7 +80,9 @@ bool ReadLineWithoutEcho(SecretBytes<kLineMax> &line, std::size_t &length, bool 
 
 } // namespace
 
-bool InputIsTerminal() { return isatty(STDIN_FILENO) == 1; }
+bool InputIsTerminal() {
+    return isatty(STDIN_FILENO) == 1;
+}
 
 PasswordEntry ReadPassword(const char *promptUtf8, std::string &password) {
     password.clear();
@@ -85,20 +96,27 @@ PasswordEntry ReadPassword(const char *promptUtf8, std::string &password) {
     } else {
         any = ReadLine(line, length, tooLong);
     }
-    if (!any) return PasswordEntry::EndOfInput;
+    if (!any)
+        return PasswordEntry::EndOfInput;
     std::string_view text(reinterpret_cast<const char *>(line.data()), length);
-    if (tooLong || Utf8Length(text) > PASSWORD_MAX_LENGTH) return PasswordEntry::TooLong;
+    if (tooLong || Utf8Length(text) > PASSWORD_MAX_LENGTH)
+        return PasswordEntry::TooLong;
     password.reserve(PASSWORD_MAX_LENGTH + 1);
-    if (!PasswordFromUtf8(text, password)) return PasswordEntry::NotWin1252;
+    if (!PasswordFromUtf8(text, password))
+        return PasswordEntry::NotWin1252;
     return PasswordEntry::Ok;
 }
 
 void ReportPasswordEntry(PasswordEntry entry) {
     switch (entry) {
-    case PasswordEntry::Ok: break;
-    case PasswordEntry::EndOfInput: std::fputs("velmcrypt: Kein Passwort eingegeben.\n", stderr); break;
+    case PasswordEntry::Ok:
+        break;
+    case PasswordEntry::EndOfInput:
+        std::fputs("velmcrypt: Kein Passwort eingegeben.\n", stderr);
+        break;
     case PasswordEntry::NotWin1252:
-        std::fputs("velmcrypt: Das Passwort enthält ein Zeichen, das nicht zulässig ist.\n", stderr);
+        std::fputs("velmcrypt: Das Passwort enthält ein Zeichen, das nicht zulässig ist.\n",
+                   stderr);
         break;
     case PasswordEntry::TooLong:
         std::fputs("velmcrypt: Das Passwort darf höchstens 16 Zeichen lang sein.\n", stderr);
@@ -112,7 +130,8 @@ bool AskYes(const char *questionUtf8) {
     SecretBytes<kLineMax> line;
     std::size_t length;
     bool tooLong;
-    if (!ReadLine(line, length, tooLong) || tooLong) return false;
+    if (!ReadLine(line, length, tooLong) || tooLong)
+        return false;
     std::string answer(reinterpret_cast<const char *>(line.data()), length);
     return answer == "j" || answer == "J" || answer == "ja" || answer == "Ja";
 }

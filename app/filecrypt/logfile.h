@@ -23,9 +23,11 @@ void ToOemUmlauts(char *destination, const char *source);
 // The lines, in Windows-1252, ending in '\n'. keyName is Windows-1252 (at most the 16
 // bytes of the name field); path is the file's full path as the file system gives it,
 // taken as UTF-8 with every character Windows-1252 cannot hold written as '?'.
-std::string EncryptedLogLine(std::string_view keyName, std::string_view path);  // "Verschlüsselt mit: ..."
-std::string DecryptedLogLine(std::string_view keyName, std::string_view path);  // "Entschlüsselt mit: ..."
-std::string SealErrorLogLine(std::string_view keyName, std::string_view path);  // "MAC-Fehler: ..."
+std::string EncryptedLogLine(std::string_view keyName,
+                             std::string_view path); // "Verschlüsselt mit: ..."
+std::string DecryptedLogLine(std::string_view keyName,
+                             std::string_view path); // "Entschlüsselt mit: ..."
+std::string SealErrorLogLine(std::string_view keyName, std::string_view path); // "MAC-Fehler: ..."
 std::string KeyCreatedLogLine(std::string_view keyName); // "Schlüssel "NAME" erzeugt"
 std::string KeyDeletedLogLine(std::string_view keyName); // "Schlüssel "NAME" gelöscht"
 

@@ -27,7 +27,8 @@ Configuration::Configuration(std::string directory, std::unique_ptr<KeyStore> st
 Configuration::~Configuration() {
     WipeKeyMaterial();
     keyStore.reset();
-    if (boardInUse == 1) RELEASEQUADREL();
+    if (boardInUse == 1)
+        RELEASEQUADREL();
 }
 
 void Configuration::WipeKeyMaterial() {
@@ -50,13 +51,15 @@ const std::uint8_t *Configuration::KeyValue(int i) const {
 
 int Configuration::FindKey(std::string_view name) const {
     for (int i = 0; i < keyCount; ++i)
-        if (KeyTextOf(keys[i].name) == name) return i;
+        if (KeyTextOf(keys[i].name) == name)
+            return i;
     return -1;
 }
 
 int Configuration::GetKey(int i, std::uint8_t &kind, const char *&name, const char *&phrase,
                           const std::uint8_t *&value) const {
-    if (i < 0 || i >= keyCount) return -1;
+    if (i < 0 || i >= keyCount)
+        return -1;
     kind = keys[i].kind;
     name = keys[i].name;
     phrase = keys[i].phrase;
@@ -66,7 +69,8 @@ int Configuration::GetKey(int i, std::uint8_t &kind, const char *&name, const ch
 
 int Configuration::AddKey(std::uint8_t kind, const char *name, const char *phrase,
                           const std::uint8_t *value) {
-    if (keyCount >= KEY_TABLE_SIZE) return -1;
+    if (keyCount >= KEY_TABLE_SIZE)
+        return -1;
     KEYENTRY &entry = keys[keyCount];
     entry.kind = kind;
     std::memcpy(entry.name, name, KEY_TEXT_SIZE);
@@ -76,8 +80,10 @@ int Configuration::AddKey(std::uint8_t kind, const char *name, const char *phras
 }
 
 int Configuration::RemoveKey(int i) {
-    if (i < 0 || i >= keyCount) return -1;
-    for (int k = i; k + 1 < keyCount; ++k) keys[k] = keys[k + 1];
+    if (i < 0 || i >= keyCount)
+        return -1;
+    for (int k = i; k + 1 < keyCount; ++k)
+        keys[k] = keys[k + 1];
     --keyCount;
     SecureWipe(&keys[keyCount], sizeof(KEYENTRY));
     return keyCount;
@@ -94,7 +100,8 @@ int Configuration::ReadKeyHeader() {
 }
 
 int Configuration::SaveKeys() {
-    if (keyFileDamaged) return -1;
+    if (keyFileDamaged)
+        return -1;
     SecretBytes<KEYFILE_SIZE> image;
     std::memcpy(image.b + KEYFILE_CHECK_OFFSET, checkValue, 8);
     std::memcpy(image.b + KEYFILE_WRAPPED_OFFSET, wrappedKey, 8);

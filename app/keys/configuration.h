@@ -15,7 +15,7 @@
 inline constexpr const char *LOG_FILE_NAME = "RODURADA.LOG";
 
 class Configuration {
-public:
+  public:
     // programDirectory ends in '/'; the key file and the log file live there.
     explicit Configuration(std::string programDirectory);
     // A configuration over another store (tests).
@@ -48,8 +48,8 @@ public:
     bool KeyFileDamaged() const { return keyFileDamaged; }
 
     // Password and master key.
-    void SetPassword(std::string_view password);   // upper-cased Windows-1252, 16 at most
-    int CheckPassword(std::string_view password);  // 1: fits, master key unwrapped; 0
+    void SetPassword(std::string_view password);  // upper-cased Windows-1252, 16 at most
+    int CheckPassword(std::string_view password); // 1: fits, master key unwrapped; 0
     void UndoPasswordChange();
     void EncryptWithCheckValue(std::uint8_t *block) const;
 
@@ -65,10 +65,10 @@ public:
     std::uint16_t boardInUse;   // 1 once the board was started
     std::uint16_t boardAddress; // I/O base address, 0 when none
     std::string programDirectory;
-    std::string logPath;        // programDirectory + "RODURADA.LOG"
-    std::uint16_t logEnabled;   // 1 while log lines are written
+    std::string logPath;      // programDirectory + "RODURADA.LOG"
+    std::uint16_t logEnabled; // 1 while log lines are written
 
-private:
+  private:
     void WipeKeyMaterial();
 
     std::unique_ptr<KeyStore> keyStore;

@@ -15,16 +15,22 @@
 KeyFileStore::KeyFileStore(std::string programDirectory)
     : programDirectory_(std::move(programDirectory)) {}
 
-int KeyFileStore::ReadHeader(KeyFileImage &image) { return ReadImage(image); }
+int KeyFileStore::ReadHeader(KeyFileImage &image) {
+    return ReadImage(image);
+}
 
-int KeyFileStore::ReadKeys(KeyFileImage &image) { return ReadImage(image); }
+int KeyFileStore::ReadKeys(KeyFileImage &image) {
+    return ReadImage(image);
+}
 
 int KeyFileStore::ReadImage(KeyFileImage &image) {
     const std::string path = programDirectory_ + KEY_FILE_NAME;
     dos::ScopedFd file(dos::Fs().Open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC, 0));
-    if (!file.IsOpen()) return -1;
+    if (!file.IsOpen())
+        return -1;
     struct stat st;
-    if (dos::Fs().Fstat(file.Get(), &st) != 0 || !S_ISREG(st.st_mode)) return -1;
+    if (dos::Fs().Fstat(file.Get(), &st) != 0 || !S_ISREG(st.st_mode))
+        return -1;
     if (dos::ReadFull(file.Get(), image, KEYFILE_SIZE) != static_cast<ssize_t>(KEYFILE_SIZE)) {
         SecureWipe(image, KEYFILE_SIZE);
         return -1;
@@ -39,8 +45,10 @@ int KeyFileStore::Write(const KeyFileImage &image) {
     const std::string path = programDirectory_ + KEY_FILE_NAME;
     const std::string tempPath = programDirectory_ + KEY_TEMP_FILE_NAME;
     dos::SignalHold hold;
-    if (dos::ReplaceFileAtomically(path, tempPath, image, KEYFILE_SIZE, S_IRUSR) == 0) return 0;
+    if (dos::ReplaceFileAtomically(path, tempPath, image, KEYFILE_SIZE, S_IRUSR) == 0)
+        return 0;
     SecretBytes<KEYFILE_SIZE> onDisk;
-    if (ReadImage(onDisk.b) == 0 && std::memcmp(onDisk.b, image, KEYFILE_SIZE) == 0) return 0;
+    if (ReadImage(onDisk.b) == 0 && std::memcmp(onDisk.b, image, KEYFILE_SIZE) == 0)
+        return 0;
     return -1;
 }

@@ -12,7 +12,7 @@ inline constexpr const char *KEY_FILE_NAME = "RODURADA.KEY";
 inline constexpr const char *KEY_TEMP_FILE_NAME = "RODURADA.KE~";
 
 class KeyFileStore final : public KeyStore {
-public:
+  public:
     explicit KeyFileStore(std::string programDirectory);
     // ReadHeader and ReadKeys both read the first 672 bytes; a missing file, one that is
     // not a regular file, or one shorter than that gives -1.
@@ -20,7 +20,7 @@ public:
     int Write(const KeyFileImage &image) override;
     int ReadKeys(KeyFileImage &image) override;
 
-private:
+  private:
     int ReadImage(KeyFileImage &image);
 
     std::string programDirectory_;

@@ -24,10 +24,12 @@ namespace {
 bool IsTextField(const std::uint8_t *field, bool allowEmpty) {
     std::size_t n = 0;
     while (n < KEY_TEXT_SIZE && field[n] != 0) {
-        if (!IsKeyTextByte(field[n])) return false;
+        if (!IsKeyTextByte(field[n]))
+            return false;
         ++n;
     }
-    if (n == 0 && !allowEmpty) return false;
+    if (n == 0 && !allowEmpty)
+        return false;
     return std::all_of(field + n, field + KEY_TEXT_SIZE, [](std::uint8_t b) { return b == 0; });
 }
 
@@ -38,18 +40,23 @@ bool IsZero(const std::uint8_t *p, std::size_t n) {
 } // namespace
 
 KeyRecordState ClassifyKeyRecord(const std::uint8_t *record) {
-    if (IsZero(record, sizeof(KEYENTRY))) return KeyRecordState::Empty;
+    if (IsZero(record, sizeof(KEYENTRY)))
+        return KeyRecordState::Empty;
     const std::uint8_t kind = record[offsetof(KEYENTRY, kind)];
     const std::uint8_t *name = record + offsetof(KEYENTRY, name);
     const std::uint8_t *phrase = record + offsetof(KEYENTRY, phrase);
     const std::uint8_t *value = record + offsetof(KEYENTRY, value);
-    if (!IsTextField(name, false)) return KeyRecordState::Damaged;
+    if (!IsTextField(name, false))
+        return KeyRecordState::Damaged;
     if (kind == KEY_KIND_PHRASE) {
-        if (!IsTextField(phrase, false)) return KeyRecordState::Damaged;
+        if (!IsTextField(phrase, false))
+            return KeyRecordState::Damaged;
     } else if (kind == KEY_KIND_VALUE) {
-        if (!IsZero(phrase, KEY_TEXT_SIZE)) return KeyRecordState::Damaged;
+        if (!IsZero(phrase, KEY_TEXT_SIZE))
+            return KeyRecordState::Damaged;
         for (int i = 0; i < 8; ++i)
-            if (std::popcount(value[i]) % 2 == 0) return KeyRecordState::Damaged;
+            if (std::popcount(value[i]) % 2 == 0)
+                return KeyRecordState::Damaged;
     } else {
         return KeyRecordState::Damaged;
     }

@@ -10,7 +10,7 @@
 using KeyFileImage = std::uint8_t[KEYFILE_SIZE];
 
 class KeyStore {
-public:
+  public:
     virtual ~KeyStore() = default;
     // Reads the whole image for the start-up check. 0, or -1 when there is no usable file.
     virtual int ReadHeader(KeyFileImage &image) = 0;

@@ -13,8 +13,10 @@ namespace {
 constexpr char kDigits[] = "0123456789ABCDEF";
 
 int DigitValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
     return -1;
 }
 
@@ -36,16 +38,19 @@ void ParseHexValue(std::string_view upperText, std::uint8_t *out8) {
 void ExpandKeyValue(const std::uint8_t *bits7, std::uint8_t *key8) {
     std::memset(key8, 0, 8);
     for (int n = 0; n < 56; ++n) {
-        if ((bits7[n / 8] >> (7 - n % 8)) & 1u) key8[n / 7] |= static_cast<std::uint8_t>(1u << (7 - n % 7));
+        if ((bits7[n / 8] >> (7 - n % 8)) & 1u)
+            key8[n / 7] |= static_cast<std::uint8_t>(1u << (7 - n % 7));
     }
     for (int i = 0; i < 8; ++i)
-        if (std::popcount(static_cast<unsigned>(key8[i])) % 2 == 0) key8[i] |= 1u;
+        if (std::popcount(static_cast<unsigned>(key8[i])) % 2 == 0)
+            key8[i] |= 1u;
 }
 
 void CompressKeyValue(const std::uint8_t *key8, std::uint8_t *bits7) {
     std::memset(bits7, 0, 7);
     for (int n = 0; n < 56; ++n) {
-        if ((key8[n / 7] >> (7 - n % 7)) & 1u) bits7[n / 8] |= static_cast<std::uint8_t>(1u << (7 - n % 8));
+        if ((key8[n / 7] >> (7 - n % 7)) & 1u)
+            bits7[n / 8] |= static_cast<std::uint8_t>(1u << (7 - n % 8));
     }
 }
 
@@ -65,6 +70,7 @@ std::string GenerateKeyDigits(const Configuration &config) {
     config.EncryptWithCheckValue(random.data());
     config.EncryptWithCheckValue(random.data() + 8);
     std::string digits(16, '0');
-    for (int i = 0; i < 16; ++i) digits[i] = kDigits[random[i] % 16];
+    for (int i = 0; i < 16; ++i)
+        digits[i] = kDigits[random[i] % 16];
     return digits;
 }

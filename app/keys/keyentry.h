@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <type_traits>
 
-inline constexpr int KEY_TABLE_SIZE = 16;       // keys in the table and records in the file
+inline constexpr int KEY_TABLE_SIZE = 16;        // keys in the table and records in the file
 inline constexpr std::size_t KEY_TEXT_SIZE = 16; // name and pass phrase, Windows-1252
 
 // Values of KEYENTRY::kind.

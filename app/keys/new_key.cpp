@@ -12,13 +12,20 @@
 
 std::string_view NewKeyMessage(NewKeyResult result) {
     switch (result) {
-    case NewKeyResult::Ok: return "";
-    case NewKeyResult::BadName: return "Schlüsselname ungültig.";
-    case NewKeyResult::NameTooLong: return "Der Schlüsselname darf höchstens 16 Zeichen lang sein.";
-    case NewKeyResult::Duplicate: return "Schlüssel bereits vorhanden.";
-    case NewKeyResult::BadValue: return "Falscher Schlüsselwert";
-    case NewKeyResult::PhraseTooLong: return "Die Paßphrase darf höchstens 16 Zeichen lang sein.";
-    case NewKeyResult::TableFull: return "Maximal 16 Schlüssel zulässig.";
+    case NewKeyResult::Ok:
+        return "";
+    case NewKeyResult::BadName:
+        return "Schlüsselname ungültig.";
+    case NewKeyResult::NameTooLong:
+        return "Der Schlüsselname darf höchstens 16 Zeichen lang sein.";
+    case NewKeyResult::Duplicate:
+        return "Schlüssel bereits vorhanden.";
+    case NewKeyResult::BadValue:
+        return "Falscher Schlüsselwert";
+    case NewKeyResult::PhraseTooLong:
+        return "Die Paßphrase darf höchstens 16 Zeichen lang sein.";
+    case NewKeyResult::TableFull:
+        return "Maximal 16 Schlüssel zulässig.";
     }
     return "";
 }
@@ -38,8 +45,10 @@ bool IsText(std::string_view text) {
 NewKeyResult MakeValue(int entryMode, std::string_view valueText, KEYENTRY &entry) {
     if (entryMode == KEY_ENTRY_PHRASE) {
         std::string_view phrase = TakeKeyName(valueText);
-        if (phrase.empty() || !IsText(phrase)) return NewKeyResult::BadValue;
-        if (phrase.size() > KEY_TEXT_SIZE) return NewKeyResult::PhraseTooLong;
+        if (phrase.empty() || !IsText(phrase))
+            return NewKeyResult::BadValue;
+        if (phrase.size() > KEY_TEXT_SIZE)
+            return NewKeyResult::PhraseTooLong;
         entry.kind = KEY_KIND_PHRASE;
         SetKeyText(entry.phrase, phrase);
         SecretBytes<16> block;
@@ -50,7 +59,8 @@ NewKeyResult MakeValue(int entryMode, std::string_view valueText, KEYENTRY &entr
     }
     std::string upper(valueText);
     for (char &c : upper)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
     SecretBytes<8> bytes;
     ParseHexValue(upper, bytes.data());
     SecureWipe(upper.data(), upper.size());
@@ -67,9 +77,12 @@ NewKeyResult MakeNewKey(const Configuration &config, std::string_view name, int 
                         std::string_view valueText, KEYENTRY &entry) {
     std::memset(&entry, 0, sizeof entry);
     std::string_view taken = TakeKeyName(name);
-    if (taken.empty() || !IsText(taken)) return NewKeyResult::BadName;
-    if (taken.size() > KEY_TEXT_SIZE) return NewKeyResult::NameTooLong;
-    if (config.FindKey(taken) >= 0) return NewKeyResult::Duplicate;
+    if (taken.empty() || !IsText(taken))
+        return NewKeyResult::BadName;
+    if (taken.size() > KEY_TEXT_SIZE)
+        return NewKeyResult::NameTooLong;
+    if (config.FindKey(taken) >= 0)
+        return NewKeyResult::Duplicate;
     NewKeyResult result = MakeValue(entryMode, valueText, entry);
     if (result != NewKeyResult::Ok) {
         SecureWipe(&entry, sizeof entry);

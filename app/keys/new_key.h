@@ -17,12 +17,12 @@ inline constexpr int KEY_ENTRY_GENERATED = 2; // digits from GenerateKeyDigits
 
 enum class NewKeyResult {
     Ok,
-    BadName,      // empty after its leading spaces, or not text
-    NameTooLong,  // more than 16 characters after its leading spaces
-    Duplicate,    // a key of exactly this name exists
-    BadValue,     // empty pass phrase, or a hexadecimal value that is zero, empty or not hex
+    BadName,     // empty after its leading spaces, or not text
+    NameTooLong, // more than 16 characters after its leading spaces
+    Duplicate,   // a key of exactly this name exists
+    BadValue,    // empty pass phrase, or a hexadecimal value that is zero, empty or not hex
     PhraseTooLong,
-    TableFull,    // 16 keys exist (AddKey refused)
+    TableFull, // 16 keys exist (AddKey refused)
 };
 
 // The German message of a result (UTF-8), empty for Ok.

@@ -28,8 +28,10 @@ int Configuration::CheckPassword(std::string_view password) {
     SecretBytes<8> unlock, check;
     DerivePasswordValues(password, unlock.data(), check.data());
     std::uint8_t difference = 0;
-    for (int i = 0; i < 8; ++i) difference |= check[i] ^ checkValue[i];
-    if (difference != 0) return 0;
+    for (int i = 0; i < 8; ++i)
+        difference |= check[i] ^ checkValue[i];
+    if (difference != 0)
+        return 0;
     SecretBytes<8> master;
     std::memcpy(master.data(), wrappedKey, 8);
     SoftEcbBlock(unlock.data(), master.data(), CP_ENCRYPT);

@@ -7,10 +7,13 @@ void UpperCasePassword(char *text, std::size_t length) {
         text[i] = static_cast<char>(UpperCasePasswordByte(static_cast<unsigned char>(text[i])));
 }
 
-void UpperCasePassword(std::string &text) { UpperCasePassword(text.data(), text.size()); }
+void UpperCasePassword(std::string &text) {
+    UpperCasePassword(text.data(), text.size());
+}
 
 bool PasswordFromUtf8(std::string_view utf8, std::string &out) {
-    if (!Utf8ToWin1252(utf8, out)) return false;
+    if (!Utf8ToWin1252(utf8, out))
+        return false;
     UpperCasePassword(out);
     return true;
 }

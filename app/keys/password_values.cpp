@@ -21,7 +21,8 @@ void MakePasswordBlock(std::string_view password, std::uint8_t *block16) {
     std::memset(block16, ' ', 16);
     std::string_view text = Field16(password);
     std::memcpy(block16, text.data(), text.size());
-    if (text.size() < 16) block16[text.size()] = 0;
+    if (text.size() < 16)
+        block16[text.size()] = 0;
 }
 
 void MakePhraseBlock(std::string_view phrase, std::uint8_t *block16) {
@@ -33,9 +34,11 @@ void MakePhraseBlock(std::string_view phrase, std::uint8_t *block16) {
 void CompressBlock(const std::uint8_t *block16, std::uint8_t *out8) {
     using velm::keycheck_tables::kOneWayKey1;
     SecretBytes<8> chain;
-    for (int i = 0; i < 8; ++i) chain[i] = block16[i] ^ static_cast<std::uint8_t>(i);
+    for (int i = 0; i < 8; ++i)
+        chain[i] = block16[i] ^ static_cast<std::uint8_t>(i);
     SoftEcbBlock(kOneWayKey1, chain.data(), CP_ENCRYPT);
-    for (int i = 0; i < 8; ++i) chain[i] ^= block16[8 + i];
+    for (int i = 0; i < 8; ++i)
+        chain[i] ^= block16[8 + i];
     SoftEcbBlock(kOneWayKey1, chain.data(), CP_ENCRYPT);
     std::memcpy(out8, chain.data(), 8);
 }

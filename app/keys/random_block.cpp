@@ -15,7 +15,8 @@ void FillFromSystem(void *buf, std::size_t n) {
     while (n > 0) {
         ssize_t got = getrandom(p, n, 0);
         if (got < 0) {
-            if (errno == EINTR) continue;
+            if (errno == EINTR)
+                continue;
             std::fputs("velm: das Betriebssystem liefert keine Zufallszahlen\n", stderr);
             std::abort();
         }
@@ -37,7 +38,10 @@ int RandomDraw() {
 }
 
 void RandomBytes(std::uint8_t *out, std::size_t n) {
-    for (std::size_t i = 0; i < n; ++i) out[i] = static_cast<std::uint8_t>(RandomDraw() % 256);
+    for (std::size_t i = 0; i < n; ++i)
+        out[i] = static_cast<std::uint8_t>(RandomDraw() % 256);
 }
 
-void RandomBlock(std::uint8_t *out8) { RandomBytes(out8, 8); }
+void RandomBlock(std::uint8_t *out8) {
+    RandomBytes(out8, 8);
+}

@@ -10,8 +10,8 @@
 // blockCount blocks in place, ECB under key; direction CP_ENCRYPT or CP_DECRYPT.
 inline void SoftEcbRun(const std::uint8_t *key, std::uint8_t *data, std::uint16_t blockCount,
                        std::uint16_t direction) {
-    CRYPTPARAM request{data, data, key, nullptr, 0, static_cast<std::uint16_t>(CP_ECB | direction),
-                       blockCount};
+    CRYPTPARAM request{
+        data, data, key, nullptr, 0, static_cast<std::uint16_t>(CP_ECB | direction), blockCount};
     SORVANE(&request);
 }
 

@@ -13,7 +13,6 @@
 #include "app/shell/status_line.h"
 #include "platform/kit/environment.h"
 #include "platform/kit/help_system.h"
-#include "platform/kit/storage.h"
 #include "platform/kit/window_manager.h"
 
 namespace {
@@ -83,13 +82,3 @@ int MainWindow::HandleEvent(kit::Event &event) {
         return kit::Window::HandleEvent(event);
     }
 }
-
-int ActionFunction(kit::Object *item, kit::Event &event, int code) {
-    if (code == kit::KIT_SELECT) {
-        if (item) kit::PutEvent(item->value);
-        return 0;
-    }
-    return StatusLineFunction(item, event, code);
-}
-
-void RegisterMainWindowFunctions() { kit::RegisterUserFunction("ActionFunction", ActionFunction); }

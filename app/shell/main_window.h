@@ -1,6 +1,6 @@
 // The main window on "MAIN_WINDOW": the menu of every command, the status line, the board
-// check when it opens, and the action of each command. ActionFunction is the menu items'
-// user function: choosing an item puts its command in the event queue.
+// check when it opens, and the action of each command (menu items reach it through
+// ActionFunction, action_function.h).
 #ifndef VELM_APP_SHELL_MAIN_WINDOW_H
 #define VELM_APP_SHELL_MAIN_WINDOW_H
 
@@ -26,12 +26,5 @@ class MainWindow : public kit::Window {
   private:
     Configuration &config;
 };
-
-// KIT_SELECT: puts an event with the item's value (its command) in the queue. Every other
-// code goes to the status line. Always 0.
-int ActionFunction(kit::Object *item, kit::Event &event, int code);
-
-// Enters ActionFunction in the table of user functions the window file may name.
-void RegisterMainWindowFunctions();
 
 #endif

@@ -2,13 +2,13 @@
 
 #include <cstdio>
 #include <ctime>
-#include <vector>
 
-#include "app/hardware/board_settings_dialog.h"
 #include "app/keys/configuration.h"
 #include "app/keys/random_block.h"
+#include "app/resources/window_names.h"
 #include "app/shell/commands.h"
 #include "app/shell/exit_confirm.h"
+#include "app/shell/action_function.h"
 #include "app/shell/main_window.h"
 #include "app/shell/message_window.h"
 #include "app/shell/start_directory.h"
@@ -23,17 +23,9 @@
 #include "platform/kit/terminal_display.h"
 #include "platform/kit/window_manager.h"
 
-namespace {
-
-// The windows the program builds by name; a window file without one of them will not do.
-const std::vector<std::string> kRequiredWindows = {MAIN_WINDOW_NAME, HARDWARE_DIALOG_NAME, ABOUT_DIALOG_NAME,
-                                                   INFO_DIALOG_NAME, "PASSWORD_DIALOG"};
-
-} // namespace
-
 std::string WindowFilePath(const std::string &programDirectory) {
     // The directory keeps the case the file system gives; only the name is fixed.
-    return programDirectory + WINDOW_FILE_NAME;
+    return programDirectory + kWindowFileName;
 }
 
 int RunProgram(std::unique_ptr<kit::Display> display, const std::string &programDirectory) {
@@ -41,7 +33,7 @@ int RunProgram(std::unique_ptr<kit::Display> display, const std::string &program
     auto events = std::make_unique<kit::EventManager>(*display, kit::EventManager::kDefaultQueueSize);
     auto windows = std::make_unique<kit::WindowManager>(*display, *events, ConfirmExit);
 
-    auto storage = std::make_unique<kit::Storage>(WindowFilePath(programDirectory), kRequiredWindows);
+    auto storage = std::make_unique<kit::Storage>(WindowFilePath(programDirectory), ProgramWindowNames());
     if (storage->Error() != 0) {
         storage.reset();
         MessageWindow missing("Fehler", nullptr, MSGBTN_OK, "%s", WINDOW_FILE_MISSING_TEXT);

@@ -12,7 +12,6 @@ namespace kit {
 class Display;
 }
 
-inline constexpr const char *WINDOW_FILE_NAME = "VELMWIN.DAT";
 inline constexpr const char *WINDOW_FILE_MISSING_TEXT = "Die Datei \"VELMWIN.DAT\" wurde nicht gefunden.";
 inline constexpr const char *FIRST_KEY_FILE_FAILED_TEXT =
     "Dateifehler beim Sichern der Konfiguration.\r\n"

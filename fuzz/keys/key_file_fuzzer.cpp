@@ -20,7 +20,8 @@ constexpr const char *kPassword = "GEHEIM";
 const std::uint8_t kMasterKey[8] = {0x3B, 0x70, 0x15, 0xC4, 0x9E, 0x62, 0xA8, 0xD3};
 
 void Require(bool condition) {
-    if (!condition) __builtin_trap();
+    if (!condition)
+        __builtin_trap();
 }
 
 struct Files {
@@ -31,7 +32,7 @@ struct Files {
 };
 
 class FuzzStore final : public KeyStore {
-public:
+  public:
     explicit FuzzStore(Files &files) : files_(files) {}
     int ReadHeader(KeyFileImage &image) override { return Read(image); }
     int ReadKeys(KeyFileImage &image) override { return Read(image); }
@@ -41,9 +42,10 @@ public:
         return 0;
     }
 
-private:
+  private:
     int Read(KeyFileImage &image) {
-        if (files_.size < KEYFILE_SIZE) return -1;
+        if (files_.size < KEYFILE_SIZE)
+            return -1;
         std::memcpy(image, files_.image, KEYFILE_SIZE);
         return 0;
     }
@@ -57,7 +59,8 @@ void BuildFile(const std::uint8_t *records, std::size_t n, Files &files) {
     std::memcpy(files.image + KEYFILE_WRAPPED_OFFSET, kMasterKey, 8);
     SoftEcbBlock(unlock, files.image + KEYFILE_WRAPPED_OFFSET, CP_DECRYPT);
     std::memset(files.image + KEYFILE_RECORDS_OFFSET, 0, KEYFILE_RECORDS_SIZE);
-    std::memcpy(files.image + KEYFILE_RECORDS_OFFSET, records, n < KEYFILE_RECORDS_SIZE ? n : KEYFILE_RECORDS_SIZE);
+    std::memcpy(files.image + KEYFILE_RECORDS_OFFSET, records,
+                n < KEYFILE_RECORDS_SIZE ? n : KEYFILE_RECORDS_SIZE);
     SoftEcbRun(kMasterKey, files.image + KEYFILE_RECORDS_OFFSET, KEYFILE_RECORD_BLOCKS, CP_ENCRYPT);
     files.size = KEYFILE_SIZE;
 }
@@ -65,14 +68,16 @@ void BuildFile(const std::uint8_t *records, std::size_t n, Files &files) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
-    if (size == 0) return 0;
+    if (size == 0)
+        return 0;
     Files files;
     if (data[0] & 1) {
         files.size = size - 1 < KEYFILE_SIZE ? size - 1 : KEYFILE_SIZE;
         std::memcpy(files.image, data + 1, files.size);
         // Bit 1: the check value of the password, so that the records are read as well.
         std::uint8_t unlock[8];
-        if ((data[0] & 2) && files.size >= 8) DerivePasswordValues(kPassword, unlock, files.image);
+        if ((data[0] & 2) && files.size >= 8)
+            DerivePasswordValues(kPassword, unlock, files.image);
     } else {
         BuildFile(data + 1, size - 1, files);
     }

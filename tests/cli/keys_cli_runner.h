@@ -19,7 +19,7 @@ struct CliResult {
 };
 
 class VelmcryptCopy {
-public:
+  public:
     // Copies the program and its two libraries into a fresh program directory.
     VelmcryptCopy() {
         namespace fs = std::filesystem;
@@ -33,23 +33,27 @@ public:
         WriteFile(in, input);
         pid_t pid = fork();
         if (pid == 0) {
-            int fd0 = open(in.c_str(), O_RDONLY), fd1 = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600),
+            int fd0 = open(in.c_str(), O_RDONLY),
+                fd1 = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600),
                 fd2 = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-            if (fd0 < 0 || fd1 < 0 || fd2 < 0) _exit(127);
+            if (fd0 < 0 || fd1 < 0 || fd2 < 0)
+                _exit(127);
             dup2(fd0, 0);
             dup2(fd1, 1);
             dup2(fd2, 2);
             std::vector<std::string> all{dir_ / "velmcrypt"};
             all.insert(all.end(), args.begin(), args.end());
             std::vector<char *> argv;
-            for (auto &a : all) argv.push_back(a.data());
+            for (auto &a : all)
+                argv.push_back(a.data());
             argv.push_back(nullptr);
             execv(argv[0], argv.data());
             _exit(127);
         }
         CliResult r;
         int status = 0;
-        if (pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status)) r.status = WEXITSTATUS(status);
+        if (pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status))
+            r.status = WEXITSTATUS(status);
         r.out = ReadFile(out);
         r.err = ReadFile(err);
         std::filesystem::remove(in);
@@ -58,7 +62,7 @@ public:
         return r;
     }
 
-private:
+  private:
     TempDir dir_;
 };
 

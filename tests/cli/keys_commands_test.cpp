@@ -13,7 +13,7 @@ namespace {
 using Args = std::vector<std::string>;
 
 class KeyCommands : public ::testing::Test {
-protected:
+  protected:
     std::string KeyFile() const { return ReadFile(velm.Dir() / "RODURADA.KEY"); }
     std::string Log() const { return ReadFile(velm.Dir() / "RODURADA.LOG"); }
     bool HasKeyFile() const { return std::filesystem::exists(velm.Dir() / "RODURADA.KEY"); }
@@ -49,7 +49,8 @@ TEST_F(KeyCommands, FirstPasswordThatBreaksTheRulesWritesNothing) {
         {"geheim1\n", "Kein Passwort eingegeben."},
         {"", "Kein Passwort eingegeben."},
         {"ABCDEFGHIJKLMNOPQ\nABCDEFGHIJKLMNOPQ\n", "höchstens 16 Zeichen"},
-        {"\xE4\xB8\xAD\xE6\x96\x87\xE5\xAD\x97\xE5\xAD\x97\xE5\xAD\x97\xE5\xAD\x97\n", "nicht zulässig"},
+        {"\xE4\xB8\xAD\xE6\x96\x87\xE5\xAD\x97\xE5\xAD\x97\xE5\xAD\x97\xE5\xAD\x97\n",
+         "nicht zulässig"},
     };
     for (const auto &c : cases) {
         CliResult r = velm.Run({"passwd"}, c.input);
@@ -75,7 +76,8 @@ TEST_F(KeyCommands, AddListRemoveAndTheirLogLines) {
 
     r = Keys({"list"});
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.out, "\"Hex\"\tSchlüsselwert\n\"Satz-Schlüssel\"\tPaßphrase\n\"Zufall\"\tSchlüsselwert\n");
+    EXPECT_EQ(r.out,
+              "\"Hex\"\tSchlüsselwert\n\"Satz-Schlüssel\"\tPaßphrase\n\"Zufall\"\tSchlüsselwert\n");
 
     r = Keys({"remove", "Hex"});
     EXPECT_EQ(r.status, 0) << r.err;
@@ -99,6 +101,9 @@ TEST_F(KeyCommands, RefusedKeysLeaveTheKeyFile) {
         {{"add", "A", "--hex=11111111111111"}, 1, "Schlüssel bereits vorhanden."},
         {{"add", "   ", "--hex=11111111111111"}, 1, "Schlüsselname ungültig."},
         {{"add", "ABCDEFGHIJKLMNOPQ", "--hex=11111111111111"}, 1, "höchstens 16 Zeichen"},
+        {{"add", "\u4e2d", "--hex=11111111111111"}, 1, "Schlüsselname ungültig."},
+        {{"add", "B\x1b[2J", "--hex=11111111111111"}, 1, "Schlüsselname ungültig."},
+        {{"add", "B", "--phrase=\u4e2d"}, 1, "Falscher Schlüsselwert"},
         {{"add", "B", "--hex=00000000000000"}, 1, "Falscher Schlüsselwert"},
         {{"add", "B", "--hex=0123"}, 1, "Falscher Schlüsselwert"},
         {{"add", "B", "--hex=0123456789ABCG"}, 1, "Falscher Schlüsselwert"},
@@ -204,14 +209,15 @@ TEST_F(KeyCommands, DamagedKeyFileIsNeverRewritten) {
     EXPECT_EQ(KeyFile(), bytes);
 }
 
-}  // namespace
+} // namespace
 
 namespace {
 
 TEST_F(KeyCommands, CryptCommandsTakeTheKeyByNameAfterThePassword) {
     SetUpPassword();
     ASSERT_EQ(Keys({"add", "Büro", "--phrase=Geheimer Satz"}).status, 0);
-    const std::string file = velm.Dir() / "brief.txt", original = "Sehr geehrte Damen und Herren,\n";
+    const std::string file = velm.Dir() / "brief.txt",
+                      original = "Sehr geehrte Damen und Herren,\n";
     WriteFile(file, original);
     const std::string log = Log();
 
@@ -232,4 +238,4 @@ TEST_F(KeyCommands, CryptCommandsTakeTheKeyByNameAfterThePassword) {
                          "Entschl\x81sselt mit: \"B\x81ro\"  Datei: \"" + file + "\"\r\n");
 }
 
-}  // namespace
+} // namespace

@@ -8,29 +8,12 @@
 #include "app/filecrypt/crypt_engine.h"
 #include "app/filecrypt/result_codes.h"
 #include "tests/app/filecrypt/engine_fixture.h"
+#include "tests/app/filecrypt/engine_reference.h"
 #include "tests/app/filecrypt/file_image_fixture.h"
 
 namespace {
 
 using namespace engine_test;
-
-std::vector<std::uint8_t> Bytes(const std::string &s) { return {s.begin(), s.end()}; }
-
-// The engine's output must equal the file the format's definition gives for the same
-// plain text, key, attributes and initial value (which is read back from the file).
-void ExpectReferenceFile(const std::string &encrypted, const std::string &plain, bool sealed,
-                         std::uint8_t attributes) {
-    ASSERT_GE(encrypted.size(), fixture::kHeaderSize);
-    fixture::FileSpec spec;
-    spec.plain = Bytes(plain);
-    std::memcpy(spec.userKey.data(), kKey, 8);
-    spec.sealed = sealed;
-    spec.attributes = attributes;
-    const fixture::Block fileKey = fixture::FileKeyOf(spec);
-    spec.iv = reference::Decrypt(fileKey.data(),
-                                 reinterpret_cast<const std::uint8_t *>(encrypted.data()) + fixture::kIvBlock);
-    EXPECT_EQ(Bytes(encrypted), fixture::BuildFile(spec));
-}
 
 struct RoundTrip : EngineFixture, ::testing::WithParamInterface<std::tuple<std::size_t, bool>> {};
 

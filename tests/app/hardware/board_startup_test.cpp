@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <string>
 
+#include "app/hardware/board_messages.h"
 #include "app/hardware/board_startup.h"
 #include "app/keys/configuration.h"
 #include "boardlib/quadrel.h"
@@ -85,6 +86,23 @@ TEST(SaveBoardSettings, ReportsAFailedWrite) {
     fs->FailNth(dos::FileOp::Write, 1, ENOSPC, true);
     EXPECT_EQ(SaveBoardSettings(config, MakeBoardSettingsRecord(0x220)), -1);
     EXPECT_FALSE(std::filesystem::exists(dir / "RODURADA.INI"));
+}
+
+TEST(BoardResultText, NamesLockedSelfTestAndAccessAndCallsEveryOtherResultGeneral) {
+    const std::pair<std::uint16_t, const char *> cases[] = {
+        {BOARD_E_LOCKED, "Der Board-Zugriff ist gesperrt."},
+        {BOARD_E_SELFTEST, "Board-DES-Fehler."},
+        {BOARD_E_ACCESS, "Board-Zugriffs-Fehler."},
+        {BOARD_E_FAULT, "Allgemeiner Board-Fehler."},
+        {BOARD_E_AREA, "Allgemeiner Board-Fehler."},
+        {BOARD_E_TIMEOUT, "Allgemeiner Board-Fehler."},
+        {BOARD_E_NOADDR, "Allgemeiner Board-Fehler."},
+        {1, "Allgemeiner Board-Fehler."},
+    };
+    for (const auto &[result, text] : cases) EXPECT_STREQ(BoardResultText(result), text) << result;
+    EXPECT_EQ(BOARD_E_LOCKED, 33604u);
+    EXPECT_EQ(BOARD_E_SELFTEST, 33715u);
+    EXPECT_EQ(BOARD_E_ACCESS, 33780u);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 
 #include "app/keys/configuration.h"
 #include "app/keys/key_record.h"
+#include "tests/app/keys/key_table_text.h"
 #include "tests/app/keys/keys_reference.h"
 #include "tests/platform/dos/temp_dir.h"
 
@@ -14,22 +15,17 @@ namespace {
 using keystest::Bytes;
 using keystest::BytesOf;
 
-Bytes Record(std::uint8_t kind, std::string_view name, std::string_view phrase, Bytes value) {
-    Bytes r(41, 0);
-    r[0] = kind;
-    std::memcpy(&r[1], name.data(), std::min<std::size_t>(name.size(), 16));
-    std::memcpy(&r[17], phrase.data(), std::min<std::size_t>(phrase.size(), 16));
-    std::memcpy(&r[33], value.data(), 8);
-    return r;
-}
-
 const Bytes kOdd = keystest::FromHex("0123456789ABCDEF");
 
-Bytes Key(std::string_view name) { return Record(KEY_KIND_VALUE, name, "", kOdd); }
-Bytes Empty() { return Bytes(41, 0); }
+Bytes Key(std::string_view name) {
+    return RecordBytes(KEY_KIND_VALUE, name, "", kOdd);
+}
+Bytes Empty() {
+    return Bytes(41, 0);
+}
 
 class BadKeyFile : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         writer.SetPassword("GEHEIM");
         ASSERT_EQ(writer.SaveKeys(), 0);
@@ -41,7 +37,8 @@ protected:
     std::string WriteRecords(std::vector<Bytes> records) {
         Bytes plain;
         records.resize(16, Empty());
-        for (const auto &r : records) plain.insert(plain.end(), r.begin(), r.end());
+        for (const auto &r : records)
+            plain.insert(plain.end(), r.begin(), r.end());
         Bytes image = header;
         Bytes cipher = keystest::DesEcb(BytesOf(writer.masterKey, 8), plain, false);
         image.insert(image.end(), cipher.begin(), cipher.end());
@@ -50,12 +47,6 @@ protected:
         WriteFile(dir / "RODURADA.KEY", bytes);
         return bytes;
     }
-    std::string Names(const Configuration &c) {
-        std::string names;
-        for (int i = 0; i < c.KeyCount(); ++i) names.append(KeyTextOf(c.KeyName(i))).append(",");
-        return names;
-    }
-
     TempDir dir;
     Configuration writer{dir.Path()};
     Bytes header;
@@ -76,11 +67,13 @@ TEST_F(BadKeyFile, DamagedRecordsAreLeftOutAndTheFileIsKept) {
         {"name with an escape sequence", {Key("A"), Key("\x1B[2J"), Key("C")}, "A,C,"},
         {"name with a line break", {Key("A\nB")}, ""},
         {"bytes after the name's end", {Key(std::string_view("A\0xy", 4)), Key("B")}, "B,"},
-        {"unknown kind", {Record(7, "A", "", kOdd), Key("B")}, "B,"},
-        {"value key with a phrase", {Record(KEY_KIND_VALUE, "A", "x", kOdd)}, ""},
-        {"value with even parity", {Record(KEY_KIND_VALUE, "A", "", evenParity), Key("B")}, "B,"},
-        {"phrase key without a phrase", {Record(KEY_KIND_PHRASE, "A", "", kOdd)}, ""},
-        {"phrase that is not text", {Record(KEY_KIND_PHRASE, "A", "\x01\x02", kOdd)}, ""},
+        {"unknown kind", {RecordBytes(7, "A", "", kOdd), Key("B")}, "B,"},
+        {"value key with a phrase", {RecordBytes(KEY_KIND_VALUE, "A", "x", kOdd)}, ""},
+        {"value with even parity",
+         {RecordBytes(KEY_KIND_VALUE, "A", "", evenParity), Key("B")},
+         "B,"},
+        {"phrase key without a phrase", {RecordBytes(KEY_KIND_PHRASE, "A", "", kOdd)}, ""},
+        {"phrase that is not text", {RecordBytes(KEY_KIND_PHRASE, "A", "\x01\x02", kOdd)}, ""},
         {"empty name over a value", {hiddenValue, Key("B")}, "B,"},
         {"key after an empty record", {Key("A"), Empty(), Key("C")}, "A,C,"},
     };
@@ -92,23 +85,25 @@ TEST_F(BadKeyFile, DamagedRecordsAreLeftOutAndTheFileIsKept) {
         ASSERT_EQ(config.CheckPassword("GEHEIM"), 1);
         ASSERT_EQ(config.LoadKeys(), 0);
         EXPECT_TRUE(config.KeyFileDamaged());
-        EXPECT_EQ(Names(config), c.names);
-        for (int i = 0; i < config.KeyCount(); ++i) EXPECT_EQ(BytesOf(config.KeyValue(i), 8), kOdd);
+        EXPECT_EQ(NamesOf(config), c.names);
+        for (int i = 0; i < config.KeyCount(); ++i)
+            EXPECT_EQ(BytesOf(config.KeyValue(i), 8), kOdd);
         for (int i = config.KeyCount(); i < 16; ++i)
-            EXPECT_EQ(BytesOf(reinterpret_cast<const std::uint8_t *>(&config.keys[i]), 41), Empty()) << i;
+            EXPECT_EQ(BytesOf(reinterpret_cast<const std::uint8_t *>(&config.keys[i]), 41), Empty())
+                << i;
         EXPECT_EQ(config.SaveKeys(), -1);
         EXPECT_EQ(ReadFile(dir / "RODURADA.KEY"), before);
     }
 }
 
 TEST_F(BadKeyFile, WholeRecordsAreNotDamage) {
-    WriteRecords({Key("A"), Record(KEY_KIND_PHRASE, "B \xE4\xDF", "ABCDEFGHIJKLMNOP", kOdd)});
+    WriteRecords({Key("A"), RecordBytes(KEY_KIND_PHRASE, "B \xE4\xDF", "ABCDEFGHIJKLMNOP", kOdd)});
     Configuration config(dir.Path());
     ASSERT_EQ(config.ReadKeyHeader(), 0);
     ASSERT_EQ(config.CheckPassword("GEHEIM"), 1);
     ASSERT_EQ(config.LoadKeys(), 0);
     EXPECT_FALSE(config.KeyFileDamaged());
-    EXPECT_EQ(Names(config), "A,B \xE4\xDF,");
+    EXPECT_EQ(NamesOf(config), "A,B \xE4\xDF,");
     EXPECT_EQ(config.SaveKeys(), 0);
 }
 
@@ -151,4 +146,4 @@ TEST_F(BadKeyFile, WrongPasswordReadsNoRecord) {
     EXPECT_EQ(ReadFile(dir / "RODURADA.KEY"), before);
 }
 
-}  // namespace
+} // namespace

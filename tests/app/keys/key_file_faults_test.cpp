@@ -10,25 +10,21 @@
 #include "app/keys/configuration.h"
 #include "app/keys/key_record.h"
 #include "platform/dos/fault_file_system.h"
+#include "tests/app/keys/key_table_text.h"
 #include "tests/platform/dos/temp_dir.h"
 
 namespace {
 
 using dos::FileOp;
 
-std::string Names(const Configuration &c) {
-    std::string names;
-    for (int i = 0; i < c.KeyCount(); ++i) names.append(KeyTextOf(c.KeyName(i))).append(",");
-    return names;
-}
-
 // The table a fresh start finds in the directory, after the password.
 std::string TableOnDisk(const std::string &dir) {
     Configuration fresh(dir);
     if (fresh.ReadKeyHeader() != 0 || fresh.CheckPassword("GEHEIM") != 1 || fresh.LoadKeys() != 0)
         return "<unreadable>";
-    if (fresh.KeyFileDamaged()) return "<damaged>";
-    return Names(fresh);
+    if (fresh.KeyFileDamaged())
+        return "<damaged>";
+    return NamesOf(fresh);
 }
 
 void Restore(const std::string &path, const std::string &bytes) {
@@ -57,8 +53,9 @@ TEST(KeyFileFaults, EveryStepOfSaveKeysLeavesTheOldOrTheNewFile) {
     const std::string newImage = ReadFile(keyPath);
     ASSERT_NE(oldImage, newImage);
 
-    const FileOp ops[] = {FileOp::Open,  FileOp::Read,   FileOp::Write, FileOp::Fsync, FileOp::Close,
-                          FileOp::Rename, FileOp::Unlink, FileOp::Chmod, FileOp::Stat};
+    const FileOp ops[] = {FileOp::Open,   FileOp::Read,  FileOp::Write,
+                          FileOp::Fsync,  FileOp::Close, FileOp::Rename,
+                          FileOp::Unlink, FileOp::Chmod, FileOp::Stat};
     int faults = 0;
     for (FileOp op : ops) {
         for (int n = 1;; ++n) {
@@ -72,7 +69,8 @@ TEST(KeyFileFaults, EveryStepOfSaveKeysLeavesTheOldOrTheNewFile) {
                 fired = fs->Fired();
             }
             const std::string onDisk = ReadFile(keyPath);
-            SCOPED_TRACE("op " + std::to_string(static_cast<int>(op)) + " call " + std::to_string(n));
+            SCOPED_TRACE("op " + std::to_string(static_cast<int>(op)) + " call " +
+                         std::to_string(n));
             ASSERT_TRUE(onDisk == oldImage || onDisk == newImage) << onDisk.size() << " bytes";
             EXPECT_EQ(result == 0, onDisk == newImage);
             EXPECT_EQ(TableOnDisk(dir.Path()), onDisk == newImage ? "Alt,Neu," : "Alt,");
@@ -102,4 +100,4 @@ TEST(KeyFileFaults, TemporaryFileThatCannotBeCreatedLeavesTheKeyFile) {
     EXPECT_EQ(ReadFile(dir / "RODURADA.KEY"), before);
 }
 
-}  // namespace
+} // namespace

@@ -8,6 +8,7 @@
 
 #include "app/keys/configuration.h"
 #include "app/keys/key_record.h"
+#include "tests/app/keys/key_table_text.h"
 #include "tests/app/keys/keys_reference.h"
 #include "tests/platform/dos/temp_dir.h"
 
@@ -16,21 +17,9 @@ namespace {
 using keystest::Bytes;
 using keystest::BytesOf;
 
-// One record as the file holds it, built from its fields.
-Bytes Record(std::uint8_t kind, std::string_view name, std::string_view phrase, const Bytes &value) {
-    Bytes r(41, 0);
-    r[0] = kind;
-    std::memcpy(&r[1], name.data(), name.size());
-    std::memcpy(&r[17], phrase.data(), phrase.size());
-    std::memcpy(&r[33], value.data(), 8);
-    return r;
-}
-
 class KeyFile : public ::testing::Test {
-protected:
-    void SetUp() override {
-        config.SetPassword("GEHEIM");
-    }
+  protected:
+    void SetUp() override { config.SetPassword("GEHEIM"); }
     int Add(std::string_view name, const Bytes &value, std::uint8_t kind = KEY_KIND_VALUE,
             std::string_view phrase = "") {
         char n[16], p[16];
@@ -39,7 +28,9 @@ protected:
         return config.AddKey(kind, n, p, value.data());
     }
     Bytes Image() const { return BytesOf(ReadFile(dir / "RODURADA.KEY")); }
-    Bytes Records() const { return keystest::DecryptRecords(Image(), BytesOf(config.masterKey, 8)); }
+    Bytes Records() const {
+        return keystest::DecryptRecords(Image(), BytesOf(config.masterKey, 8));
+    }
     Bytes RecordAt(int k) const {
         Bytes all = Records();
         return Bytes(all.begin() + 41 * k, all.begin() + 41 * (k + 1));
@@ -71,20 +62,21 @@ TEST_F(KeyFile, RecordsStayInTableOrderAfterAddAndRemove) {
     Add("C", valueC);
     config.RemoveKey(1);
     ASSERT_EQ(config.SaveKeys(), 0);
-    EXPECT_EQ(RecordAt(0), Record(KEY_KIND_VALUE, "A", "", valueA));
-    EXPECT_EQ(RecordAt(1), Record(KEY_KIND_VALUE, "C", "", valueC));
-    for (int k = 2; k < 16; ++k) EXPECT_EQ(RecordAt(k), Bytes(41, 0)) << k;
+    EXPECT_EQ(RecordAt(0), RecordBytes(KEY_KIND_VALUE, "A", "", valueA));
+    EXPECT_EQ(RecordAt(1), RecordBytes(KEY_KIND_VALUE, "C", "", valueC));
+    for (int k = 2; k < 16; ++k)
+        EXPECT_EQ(RecordAt(k), Bytes(41, 0)) << k;
 
     Add("D", valueD, KEY_KIND_PHRASE, "ABCDEFGHIJKLMNOP");
     ASSERT_EQ(config.SaveKeys(), 0);
-    EXPECT_EQ(RecordAt(2), Record(KEY_KIND_PHRASE, "D", "ABCDEFGHIJKLMNOP", valueD));
+    EXPECT_EQ(RecordAt(2), RecordBytes(KEY_KIND_PHRASE, "D", "ABCDEFGHIJKLMNOP", valueD));
     EXPECT_EQ(RecordAt(3), Bytes(41, 0));
 }
 
 TEST_F(KeyFile, SixteenCharacterNameIsStoredWithoutTerminatorAndReadInFull) {
     Add("ABCDEFGHIJKLMNOP", valueA);
     ASSERT_EQ(config.SaveKeys(), 0);
-    EXPECT_EQ(RecordAt(0), Record(KEY_KIND_VALUE, "ABCDEFGHIJKLMNOP", "", valueA));
+    EXPECT_EQ(RecordAt(0), RecordBytes(KEY_KIND_VALUE, "ABCDEFGHIJKLMNOP", "", valueA));
 
     Configuration next(dir.Path());
     ASSERT_EQ(next.ReadKeyHeader(), 0);
@@ -121,7 +113,7 @@ TEST_F(KeyFile, IsReadOnlyAfterWriteAndTheNextWriteStillWorks) {
     EXPECT_EQ(st.st_mode & 07777, 0400u);
     Add("A", valueA);
     ASSERT_EQ(config.SaveKeys(), 0);
-    EXPECT_EQ(RecordAt(0), Record(KEY_KIND_VALUE, "A", "", valueA));
+    EXPECT_EQ(RecordAt(0), RecordBytes(KEY_KIND_VALUE, "A", "", valueA));
     EXPECT_FALSE(std::filesystem::exists(dir / "RODURADA.KE~"));
 }
 
@@ -171,4 +163,4 @@ TEST_F(KeyFile, DirectoryInTheKeyFilesPlaceIsNoKeyFile) {
     EXPECT_EQ(config.ReadKeyHeader(), -1);
 }
 
-}  // namespace
+} // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -7,6 +8,7 @@
 
 #include "app/keys/configuration.h"
 #include "app/keys/key_record.h"
+#include "tests/app/keys/key_table_text.h"
 #include "tests/app/keys/memory_key_store.h"
 
 namespace {
@@ -17,18 +19,14 @@ struct Field16 {
 };
 
 class KeyTable : public ::testing::Test {
-protected:
+  protected:
     int Add(std::string_view name, std::uint8_t fill = 0x01) {
         std::uint8_t value[8];
         std::memset(value, fill, 8);
         return config.AddKey(KEY_KIND_VALUE, Field16(name).b, Field16("").b, value);
     }
-    std::string Names() const {
-        std::string names;
-        for (int i = 0; i < config.KeyCount(); ++i) names.append(KeyTextOf(config.KeyName(i))).append(",");
-        return names;
-    }
-    Configuration config{"/nonexistent/", std::make_unique<MemoryKeyStore>(std::make_shared<MemoryImage>())};
+    Configuration config{"/nonexistent/",
+                         std::make_unique<MemoryKeyStore>(std::make_shared<MemoryImage>())};
 };
 
 TEST_F(KeyTable, StartsEmptyWithDefaults) {
@@ -46,19 +44,20 @@ TEST_F(KeyTable, AddAppendsAndRemoveMovesLaterKeysUp) {
     EXPECT_EQ(Add("A", 0x0B), 1);
     EXPECT_EQ(Add("B", 0x0D), 2);
     EXPECT_EQ(Add("C", 0x0E), 3);
-    EXPECT_EQ(Names(), "A,B,C,");
+    EXPECT_EQ(NamesOf(config), "A,B,C,");
     EXPECT_EQ(config.RemoveKey(1), 2);
-    EXPECT_EQ(Names(), "A,C,");
+    EXPECT_EQ(NamesOf(config), "A,C,");
     EXPECT_EQ(config.KeyValue(1)[0], 0x0E);
     // The place the last key left is all zero again.
     const std::uint8_t *vacated = reinterpret_cast<const std::uint8_t *>(&config.keys[2]);
-    EXPECT_TRUE(std::all_of(vacated, vacated + sizeof(KEYENTRY), [](std::uint8_t b) { return b == 0; }));
+    EXPECT_TRUE(
+        std::all_of(vacated, vacated + sizeof(KEYENTRY), [](std::uint8_t b) { return b == 0; }));
     EXPECT_EQ(Add("D"), 3);
-    EXPECT_EQ(Names(), "A,C,D,");
+    EXPECT_EQ(NamesOf(config), "A,C,D,");
     EXPECT_EQ(config.RemoveKey(0), 2);
     EXPECT_EQ(config.RemoveKey(1), 1);
     EXPECT_EQ(config.RemoveKey(0), 0);
-    EXPECT_EQ(Names(), "");
+    EXPECT_EQ(NamesOf(config), "");
 }
 
 TEST_F(KeyTable, IndexesOutsideTheTableAreRefused) {
@@ -113,6 +112,41 @@ TEST(KeyText, SixteenCharactersHaveNoTerminator) {
     SetKeyText(field, "AB");
     EXPECT_EQ(std::string(field, 16), std::string("AB") + std::string(14, '\0'));
     EXPECT_EQ(KeyTextOf(field), "AB");
+}
+
+} // namespace
+
+namespace {
+
+bool Contains(const unsigned char *p, std::size_t n, const std::uint8_t *needle, std::size_t m) {
+    return std::search(p, p + n, needle, needle + m) != p + n;
+}
+
+// The object's own bytes after its destructor ran: no key value, name, master key or
+// password value is left in them.
+TEST(ConfigurationDestruction, WipesEveryKeyAndEveryPasswordValue) {
+    alignas(Configuration) unsigned char storage[sizeof(Configuration)];
+    auto *config = new (storage) Configuration(
+        "/nonexistent/", std::make_unique<MemoryKeyStore>(std::make_shared<MemoryImage>()));
+    config->SetPassword("ERSTES");
+    config->SetPassword("ZWEITES"); // the backups now hold values too
+    const std::uint8_t value[8] = {0xA7, 0x3B, 0x5D, 0xE9, 0x61, 0xC2, 0x8F, 0x15};
+    char name[16], phrase[16];
+    SetKeyText(name, "Verrat-Name");
+    SetKeyText(phrase, "Verrat-Satz");
+    config->AddKey(KEY_KIND_PHRASE, name, phrase, value);
+    std::uint8_t secrets[6][8];
+    std::memcpy(secrets[0], config->masterKey, 8);
+    std::memcpy(secrets[1], config->masterKeyBackup, 8);
+    std::memcpy(secrets[2], config->checkValue, 8);
+    std::memcpy(secrets[3], config->checkValueBackup, 8);
+    std::memcpy(secrets[4], config->wrappedKey, 8);
+    std::memcpy(secrets[5], config->wrappedKeyBackup, 8);
+
+    config->~Configuration();
+    EXPECT_FALSE(Contains(storage, sizeof storage, value, 8));
+    EXPECT_FALSE(Contains(storage, sizeof storage, reinterpret_cast<const std::uint8_t *>("Verrat"), 6));
+    for (const auto &secret : secrets) EXPECT_FALSE(Contains(storage, sizeof storage, secret, 8));
 }
 
 }  // namespace

@@ -34,16 +34,20 @@ TEST(ParseHexValue, TakesPairsFromTheLeft) {
         {"0123456789ABCDEF", "0123456789ABCDEF"},
         {"0123456789ABCDEF01", "0123456789ABCDEF"}, // at most 8 bytes
         {"12", "1200000000000000"},
-        {"123", "1200000000000000"},                 // a last single digit is ignored
+        {"123", "1200000000000000"}, // a last single digit is ignored
         {"", "0000000000000000"},
         {"1", "0000000000000000"},
         {"00000000000000", "0000000000000000"},
-        {"12G4", "0000000000000000"},                // any other character: all zero
+        {"12G4", "0000000000000000"}, // any other character: all zero
         {"12 34", "0000000000000000"},
-        {"ab", "0000000000000000"},                  // the text must come upper-cased
+        {"ab", "0000000000000000"}, // the text must come upper-cased
     };
-    for (const auto &c : cases) EXPECT_EQ(ToHex(Parse(c.text)), c.bytes) << '"' << c.text << '"';
-    EXPECT_EQ(ToHex(Parse(std::string_view("12\0" "34", 5))), "1200000000000000");
+    for (const auto &c : cases)
+        EXPECT_EQ(ToHex(Parse(c.text)), c.bytes) << '"' << c.text << '"';
+    EXPECT_EQ(ToHex(Parse(std::string_view("12\0"
+                                           "34",
+                                           5))),
+              "1200000000000000");
 }
 
 TEST(ExpandKeyValue, SpreadsKeyBitsAndAddsOddParity) {
@@ -58,15 +62,18 @@ TEST(ExpandKeyValue, SpreadsKeyBitsAndAddsOddParity) {
         {"FF000000000000", "FE80010101010101"}, // two digits: byte 0 bits 7-1, byte 1 bit 7
         {"80000000000000", "8001010101010101"},
     };
-    for (const auto &c : cases) EXPECT_EQ(ToHex(Expand(FromHex(c.bits))), c.key) << c.bits;
+    for (const auto &c : cases)
+        EXPECT_EQ(ToHex(Expand(FromHex(c.bits))), c.key) << c.bits;
 }
 
 TEST(ExpandKeyValue, EveryByteHasOddParityAndCompressGivesTheBitsBack) {
     Bytes bits(7);
     for (int round = 0; round < 500; ++round) {
-        for (int i = 0; i < 7; ++i) bits[i] = static_cast<std::uint8_t>(round * 37 + i * 101 + (round >> 3) * i);
+        for (int i = 0; i < 7; ++i)
+            bits[i] = static_cast<std::uint8_t>(round * 37 + i * 101 + (round >> 3) * i);
         Bytes key = Expand(bits);
-        for (auto b : key) EXPECT_EQ(std::popcount(b) % 2, 1);
+        for (auto b : key)
+            EXPECT_EQ(std::popcount(b) % 2, 1);
         Bytes back(7, 0xAA);
         CompressKeyValue(key.data(), back.data());
         EXPECT_EQ(back, bits);
@@ -99,4 +106,4 @@ TEST(GenerateKeyDigits, GivesSixteenDigitsThatDifferEachTime) {
     EXPECT_EQ(seen.size(), 20u);
 }
 
-}  // namespace
+} // namespace

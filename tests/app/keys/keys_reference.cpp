@@ -12,10 +12,14 @@ Bytes FromHex(std::string_view hex) {
     Bytes out;
     int high = -1;
     for (char c : hex) {
-        if (c == ' ') continue;
-        int v = (c >= '0' && c <= '9') ? c - '0' : (c >= 'A' && c <= 'F') ? c - 'A' + 10
-                : (c >= 'a' && c <= 'f') ? c - 'a' + 10 : -1;
-        if (v < 0) throw std::invalid_argument("not hex");
+        if (c == ' ')
+            continue;
+        int v = (c >= '0' && c <= '9')   ? c - '0'
+                : (c >= 'A' && c <= 'F') ? c - 'A' + 10
+                : (c >= 'a' && c <= 'f') ? c - 'a' + 10
+                                         : -1;
+        if (v < 0)
+            throw std::invalid_argument("not hex");
         if (high < 0) {
             high = v;
         } else {
@@ -36,8 +40,12 @@ std::string ToHex(const Bytes &bytes) {
     return s;
 }
 
-Bytes BytesOf(const std::uint8_t *p, std::size_t n) { return Bytes(p, p + n); }
-Bytes BytesOf(std::string_view text) { return Bytes(text.begin(), text.end()); }
+Bytes BytesOf(const std::uint8_t *p, std::size_t n) {
+    return Bytes(p, p + n);
+}
+Bytes BytesOf(std::string_view text) {
+    return Bytes(text.begin(), text.end());
+}
 
 Bytes DesEcb(const Bytes &key, const Bytes &data, bool decrypt) {
     des_ctx ctx;
@@ -51,13 +59,16 @@ Bytes DesEcb(const Bytes &key, const Bytes &data, bool decrypt) {
 }
 
 namespace {
-Bytes Key(const std::uint8_t (&k)[8]) { return Bytes(k, k + 8); }
+Bytes Key(const std::uint8_t (&k)[8]) {
+    return Bytes(k, k + 8);
+}
 Bytes Xor(const Bytes &a, const Bytes &b) {
     Bytes out(a.size());
-    for (std::size_t i = 0; i < a.size(); ++i) out[i] = a[i] ^ b[i];
+    for (std::size_t i = 0; i < a.size(); ++i)
+        out[i] = a[i] ^ b[i];
     return out;
 }
-}  // namespace
+} // namespace
 
 Bytes OneWay(const Bytes &x) {
     using namespace velm::keycheck_tables;
@@ -71,12 +82,18 @@ Bytes Compress(const Bytes &block16) {
     return DesEcb(key1, Xor(first, b), false);
 }
 
-Bytes UnlockKeyOf(const Bytes &passwordBlock) { return OneWay(Compress(passwordBlock)); }
-Bytes CheckValueOf(const Bytes &passwordBlock) { return OneWay(UnlockKeyOf(passwordBlock)); }
-Bytes PhraseKeyOf(const Bytes &phraseBlock) { return OneWay(OneWay(Compress(phraseBlock))); }
+Bytes UnlockKeyOf(const Bytes &passwordBlock) {
+    return OneWay(Compress(passwordBlock));
+}
+Bytes CheckValueOf(const Bytes &passwordBlock) {
+    return OneWay(UnlockKeyOf(passwordBlock));
+}
+Bytes PhraseKeyOf(const Bytes &phraseBlock) {
+    return OneWay(OneWay(Compress(phraseBlock)));
+}
 
 Bytes DecryptRecords(const Bytes &image, const Bytes &masterKey) {
     return DesEcb(masterKey, Bytes(image.begin() + 16, image.begin() + 672), true);
 }
 
-}  // namespace keystest
+} // namespace keystest

@@ -32,6 +32,6 @@ Bytes PhraseKeyOf(const Bytes &phraseBlock);
 // The 16 records of a key file image, decrypted under the master key.
 Bytes DecryptRecords(const Bytes &image, const Bytes &masterKey);
 
-}  // namespace keystest
+} // namespace keystest
 
 #endif

@@ -14,10 +14,11 @@
 namespace {
 
 class LogFile : public ::testing::Test {
-protected:
+  protected:
     std::string Log() const { return ReadFile(dir / "RODURADA.LOG"); }
     TempDir dir;
-    Configuration config{dir.Path(), std::make_unique<MemoryKeyStore>(std::make_shared<MemoryImage>())};
+    Configuration config{dir.Path(),
+                         std::make_unique<MemoryKeyStore>(std::make_shared<MemoryImage>())};
 };
 
 TEST(ToOemUmlauts, ConvertsTheSevenGermanLettersOnly) {
@@ -34,14 +35,21 @@ TEST_F(LogFile, LinesInTheDosCodePage) {
         std::string line;
         std::string bytes;
     } cases[] = {
-        {EncryptedLogLine("Schl\xFC" "ssel-16-Zeichen", "/home/u/b\xC3\xA4r.txt"),
+        {EncryptedLogLine("Schl\xFC"
+                          "ssel-16-Zeichen",
+                          "/home/u/b\xC3\xA4r.txt"),
          "Verschl\x81sselt mit: \"Schl\x81ssel-16-Zeichen\"  Datei: \"/home/u/b\x84r.txt\"\r\n"},
-        {DecryptedLogLine("K", "/d/caf\xC3\xA9"), "Entschl\x81sselt mit: \"K\"  Datei: \"/d/caf\xE9\"\r\n"},
+        {DecryptedLogLine("K", "/d/caf\xC3\xA9"),
+         "Entschl\x81sselt mit: \"K\"  Datei: \"/d/caf\xE9\"\r\n"},
         {SealErrorLogLine("K", "/d/x"), "MAC-Fehler: Schl\x81ssel: \"K\"  Datei: \"/d/x\"\r\n"},
-        {KeyCreatedLogLine("Gr\xF6\xDF" "e"), "Schl\x81ssel \"Gr\x94\xE1" "e\" erzeugt\r\n"},
+        {KeyCreatedLogLine("Gr\xF6\xDF"
+                           "e"),
+         "Schl\x81ssel \"Gr\x94\xE1"
+         "e\" erzeugt\r\n"},
         {KeyDeletedLogLine("A"), "Schl\x81ssel \"A\" gel\x94scht\r\n"},
         // A path character the code page cannot hold, and a byte that is not UTF-8.
-        {EncryptedLogLine("K", "/d/\xE4\xB8\xAD-\xFF"), "Verschl\x81sselt mit: \"K\"  Datei: \"/d/?-?\"\r\n"},
+        {EncryptedLogLine("K", "/d/\xE4\xB8\xAD-\xFF"),
+         "Verschl\x81sselt mit: \"K\"  Datei: \"/d/?-?\"\r\n"},
     };
     std::string expected;
     for (const auto &c : cases) {
@@ -79,4 +87,4 @@ TEST_F(LogFile, FifoInTheLogsPlaceFailsInsteadOfHanging) {
     EXPECT_EQ(WriteLogLine(config, KeyCreatedLogLine("A")), 140);
 }
 
-}  // namespace
+} // namespace

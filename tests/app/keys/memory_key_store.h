@@ -17,20 +17,22 @@ struct MemoryImage {
 };
 
 class MemoryKeyStore final : public KeyStore {
-public:
+  public:
     explicit MemoryKeyStore(std::shared_ptr<MemoryImage> image) : image_(std::move(image)) {}
     int ReadHeader(KeyFileImage &out) override { return Read(out); }
     int ReadKeys(KeyFileImage &out) override { return Read(out); }
     int Write(const KeyFileImage &in) override {
-        if (image_->refuseWrites) return -1;
+        if (image_->refuseWrites)
+            return -1;
         ++image_->writes;
         image_->bytes.emplace(in, in + KEYFILE_SIZE);
         return 0;
     }
 
-private:
+  private:
     int Read(KeyFileImage &out) {
-        if (!image_->bytes || image_->bytes->size() < KEYFILE_SIZE) return -1;
+        if (!image_->bytes || image_->bytes->size() < KEYFILE_SIZE)
+            return -1;
         std::memcpy(out, image_->bytes->data(), KEYFILE_SIZE);
         return 0;
     }

@@ -17,13 +17,14 @@ using keystest::Bytes;
 using keystest::BytesOf;
 
 class NewKey : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         KEYENTRY e;
         ASSERT_EQ(MakeNewKey(config, "Alt", KEY_ENTRY_HEX, "01010101010101", e), NewKeyResult::Ok);
         config.AddKey(e.kind, e.name, e.phrase, e.value);
     }
-    Configuration config{"/nonexistent/", std::make_unique<MemoryKeyStore>(std::make_shared<MemoryImage>())};
+    Configuration config{"/nonexistent/",
+                         std::make_unique<MemoryKeyStore>(std::make_shared<MemoryImage>())};
 };
 
 // The checks run in the order name, duplicate, value; the first that fails is the answer.
@@ -64,8 +65,14 @@ TEST_F(NewKey, ChecksNameThenDuplicateThenValue) {
 
 TEST_F(NewKey, NameLosesLeadingSpacesOnly) {
     KEYENTRY e;
-    ASSERT_EQ(MakeNewKey(config, "  Mein Schl\xFC" "ssel ", KEY_ENTRY_HEX, "0123456789abcd", e), NewKeyResult::Ok);
-    EXPECT_EQ(std::string(e.name, 16), std::string("Mein Schl\xFC" "ssel ") + std::string(1, '\0'));
+    ASSERT_EQ(MakeNewKey(config,
+                         "  Mein Schl\xFC"
+                         "ssel ",
+                         KEY_ENTRY_HEX, "0123456789abcd", e),
+              NewKeyResult::Ok);
+    EXPECT_EQ(std::string(e.name, 16), std::string("Mein Schl\xFC"
+                                                   "ssel ") +
+                                           std::string(1, '\0'));
     EXPECT_EQ(TakeKeyName("  A"), "A");
     EXPECT_EQ(TakeKeyName("A "), "A ");
 }
@@ -109,4 +116,4 @@ TEST(NewKeyMessages, AreTheKeyServiceTexts) {
     EXPECT_EQ(NewKeyMessage(NewKeyResult::Ok), "");
 }
 
-}  // namespace
+} // namespace

@@ -19,8 +19,9 @@ struct Values {
 };
 
 Values ValuesOf(const Configuration &c) {
-    return {BytesOf(c.masterKey, 8),       BytesOf(c.checkValue, 8),       BytesOf(c.wrappedKey, 8),
-            BytesOf(c.masterKeyBackup, 8), BytesOf(c.checkValueBackup, 8), BytesOf(c.wrappedKeyBackup, 8)};
+    return {BytesOf(c.masterKey, 8),        BytesOf(c.checkValue, 8),
+            BytesOf(c.wrappedKey, 8),       BytesOf(c.masterKeyBackup, 8),
+            BytesOf(c.checkValueBackup, 8), BytesOf(c.wrappedKeyBackup, 8)};
 }
 
 Bytes PasswordBlock(std::string_view text) {
@@ -30,7 +31,7 @@ Bytes PasswordBlock(std::string_view text) {
 }
 
 class PasswordChange : public ::testing::Test {
-protected:
+  protected:
     std::shared_ptr<MemoryImage> image = std::make_shared<MemoryImage>();
     Configuration config{"/nonexistent/", std::make_unique<MemoryKeyStore>(image)};
 };
@@ -139,4 +140,4 @@ TEST_F(PasswordChange, EncryptWithCheckValueEncryptsUnderTheCheckValue) {
     EXPECT_EQ(block, expected);
 }
 
-}  // namespace
+} // namespace

@@ -30,12 +30,13 @@ TEST(PasswordBlock, TextThenZeroThenSpaces) {
         std::string block;
     } cases[] = {
         {"GEHEIM", std::string("GEHEIM\0", 7) + std::string(9, ' ')},
-        {"ABCDEFGHIJKLMNOP", "ABCDEFGHIJKLMNOP"},      // 16 characters: no zero byte
+        {"ABCDEFGHIJKLMNOP", "ABCDEFGHIJKLMNOP"}, // 16 characters: no zero byte
         {"", std::string(1, '\0') + std::string(15, ' ')},
-        {"ABCDEFGHIJKLMNOPQ", "ABCDEFGHIJKLMNOP"},     // never more than the block
+        {"ABCDEFGHIJKLMNOPQ", "ABCDEFGHIJKLMNOP"}, // never more than the block
         {"\xC4\xD6\xDC\xDF  ", std::string("\xC4\xD6\xDC\xDF  \0", 7) + std::string(9, ' ')},
     };
-    for (const auto &c : cases) EXPECT_EQ(PasswordBlock(c.text), BytesOf(c.block)) << c.text;
+    for (const auto &c : cases)
+        EXPECT_EQ(PasswordBlock(c.text), BytesOf(c.block)) << c.text;
 }
 
 TEST(PhraseBlock, TextThenZeros) {
@@ -122,4 +123,4 @@ TEST(UpperCasePassword, PasswordsDifferingInCaseGiveTheSameValues) {
     EXPECT_TRUE(none.empty());
 }
 
-}  // namespace
+} // namespace

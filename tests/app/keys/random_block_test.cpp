@@ -37,4 +37,4 @@ TEST(RandomBytes, CoversEveryByteValue) {
     EXPECT_EQ(seen.size(), 256u);
 }
 
-}  // namespace
+} // namespace
