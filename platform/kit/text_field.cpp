@@ -87,7 +87,9 @@ void TextField::Draw(const Painter &p) const {
                         : !IsEnabled()  ? Paint::Disabled
                         : IsCurrent()   ? Paint::FieldCurrent
                                         : Paint::Field;
-    p.Fill(0, 0, w, 1, U' ', paint);
+    // Room left in an editable field shows as '_', so that the field shows without colour.
+    const bool editable = !inStatus && !(flags & OF_VIEW_ONLY);
+    p.Fill(0, 0, w, 1, editable ? U'_' : U' ', paint);
     for (int i = 0; i < w; ++i) {
         const std::size_t k = scroll_ + static_cast<std::size_t>(i);
         if (k >= chars_.size())

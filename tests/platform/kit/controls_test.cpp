@@ -76,7 +76,7 @@ TEST(TextField, EditsAtTheCursorAndShowsPlaceholders) {
     kit.display.Type("ä");
     Drain(kit);
     EXPECT_EQ(f->Text(), "Xbdä");
-    EXPECT_EQ(kit.display.Row(1), " ****");
+    EXPECT_EQ(kit.display.Row(1), " ****_____________");
     EXPECT_EQ(kit.display.CursorPosition().column, 5);
     EXPECT_TRUE(kit.display.CursorVisible());
 }
