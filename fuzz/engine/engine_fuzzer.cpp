@@ -26,13 +26,23 @@ void Require(bool condition) {
         __builtin_trap();
 }
 
-const std::string &Folder() {
-    static const std::string folder = [] {
+// The fuzzer's own folder, removed when the fuzzer ends.
+struct FuzzFolder {
+    std::string path;
+    FuzzFolder() {
         std::string tmpl = (std::filesystem::temp_directory_path() / "velm-fuzz-XXXXXX").string();
         Require(::mkdtemp(tmpl.data()) != nullptr);
-        return tmpl + "/";
-    }();
-    return folder;
+        path = tmpl + "/";
+    }
+    ~FuzzFolder() {
+        std::error_code ec;
+        std::filesystem::remove_all(path, ec);
+    }
+};
+
+const std::string &Folder() {
+    static const FuzzFolder folder;
+    return folder.path;
 }
 
 std::string ReadAll(const std::string &path) {
