@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <pty.h>
 #include <sys/stat.h>
 
 #include "app/filecrypt/result_codes.h"
@@ -197,6 +198,51 @@ TEST_F(Cli, AnotherProgramDirectoryTakesTheLog) {
               0);
     EXPECT_TRUE(Contains(ReadFile(other / "RODURADA.LOG"), "Datei: \"" + f + "\""));
     EXPECT_FALSE(std::filesystem::exists(program / "RODURADA.LOG"));
+}
+
+} // namespace
+
+namespace {
+
+// Runs velmcrypt with its standard error on a pseudo-terminal; returns what it wrote there.
+std::string RunOnTerminal(const ProgramCopy &program, const std::vector<std::string> &args) {
+    int master = -1, slave = -1;
+    if (::openpty(&master, &slave, nullptr, nullptr, nullptr) != 0)
+        return "no terminal";
+    pid_t pid = ::fork();
+    if (pid == 0) {
+        ::dup2(slave, 2);
+        ::close(master);
+        ::close(slave);
+        std::vector<char *> argv;
+        std::string path = program.Program();
+        argv.push_back(path.data());
+        for (const std::string &a : args)
+            argv.push_back(const_cast<char *>(a.c_str()));
+        argv.push_back(nullptr);
+        ::execv(path.c_str(), argv.data());
+        ::_exit(127);
+    }
+    ::close(slave);
+    std::string out;
+    char buf[4096];
+    for (ssize_t n; (n = ::read(master, buf, sizeof buf)) > 0;)
+        out.append(buf, static_cast<std::size_t>(n));
+    ::close(master);
+    int ws;
+    ::waitpid(pid, &ws, 0);
+    return out;
+}
+
+TEST_F(Cli, ALargeFileShowsAProgressBarOnATerminal) {
+    const std::string large = File("large.bin", Pattern(9u << 20));
+    const std::string small = File("small.bin", Pattern(100000));
+    const std::string shown = RunOnTerminal(program, {"encrypt", kKeyArg, large});
+    EXPECT_TRUE(Contains(shown, "100 % large.bin")) << shown.substr(0, 200);
+    EXPECT_TRUE(Contains(shown, "[########################################]"));
+    EXPECT_EQ(RunOnTerminal(program, {"encrypt", kKeyArg, small}), "");
+    // Not a terminal: no bar.
+    EXPECT_EQ(program.Run({"decrypt", "--no-seal-check", kKeyArg, large}).err, "");
 }
 
 } // namespace
