@@ -13,13 +13,16 @@
 namespace dos {
 
 class FaultFileSystem final : public FileSystem {
-public:
+  public:
     // The n-th call of kind op (counted from 1 since the last Reset) fails with err;
     // with sticky, that call and every later one of the kind fail.
     void FailNth(FileOp op, int n, int err, bool sticky = false);
     // The n-th write writes at most `bytes` bytes and reports that count.
     void ShortWriteNth(int n, std::size_t bytes);
-    // Forgets the counts and the planned fault.
+    // Every fstatvfs reports a file system of blocks of blockSize bytes with freeBlocks
+    // of them free for this user.
+    void FakeFreeSpace(unsigned long blockSize, fsblkcnt_t freeBlocks);
+    // Forgets the counts, the planned fault and the faked free space.
     void Reset();
 
     int Calls(FileOp op) const { return calls_[static_cast<int>(op)]; }
@@ -45,11 +48,11 @@ public:
     int Link(const char *from, const char *to) override;
     int Ftruncate(int fd, off_t length) override;
 
-private:
+  private:
     struct Fault {
         FileOp op;
         int n;
-        int err;          // 0: a short write instead
+        int err;           // 0: a short write instead
         std::size_t bytes; // for a short write
         bool sticky;
     };
@@ -60,11 +63,12 @@ private:
     std::optional<Fault> fault_;
     bool fired_ = false;
     bool shortNow_ = false;
+    std::optional<struct statvfs> freeSpace_;
 };
 
 // Puts a FaultFileSystem in front of the real one for the life of this object.
 class ScopedFaultFs {
-public:
+  public:
     ScopedFaultFs() { SetFs(&fs_); }
     ~ScopedFaultFs() { SetFs(nullptr); }
     ScopedFaultFs(const ScopedFaultFs &) = delete;
@@ -72,7 +76,7 @@ public:
     FaultFileSystem *operator->() { return &fs_; }
     FaultFileSystem &operator*() { return fs_; }
 
-private:
+  private:
     FaultFileSystem fs_;
 };
 

@@ -1,0 +1,38 @@
+// The engine's passes over file data, 32 KB at a time through one caller-owned buffer:
+// encrypting a plain file into a new encrypted file (its seal computed on the way),
+// checking the seal of an encrypted file, and decrypting one. Each returns 0 or a
+// result code and never touches a file other than the two descriptors it is given.
+#ifndef VELM_APP_FILECRYPT_CRYPT_DATA_H
+#define VELM_APP_FILECRYPT_CRYPT_DATA_H
+
+#include <cstddef>
+#include <cstdint>
+
+#include "app/filecrypt/cryptheader.h"
+
+// The size of the engine's data buffer and of every chunk it reads.
+inline constexpr std::size_t CRYPT_CHUNK_SIZE = 32768;
+
+// Called after every chunk with the bytes done so far and the bytes of the whole pass.
+using CryptProgress = void (*)(std::uint64_t done, std::uint64_t total);
+
+// Writes the encrypted file to out: header (the initial value made from the current
+// time, with sealFlag FF when withSeal), the padded CBC data of header.plainLength
+// bytes read from plain, and the seal. CRYPT_READ_ERROR when plain ends early.
+int EncryptData(int plain, int out, CRYPTHEADER &header, const std::uint8_t *fileKey,
+                std::uint16_t cipher, bool withSeal, std::uint8_t *buffer, CryptProgress progress);
+
+// Checks the stored seal of the encrypted file enc against its header, file key and
+// initial value iv. 0, CRYPT_NO_SEAL, CRYPT_SEAL_MISMATCH, CRYPT_READ_ERROR or
+// CRYPT_BOARD_ERROR.
+int VerifySeal(int enc, const CRYPTHEADER &header, const std::uint8_t *fileKey,
+               const std::uint8_t *iv, std::uint16_t cipher, std::uint8_t *buffer,
+               CryptProgress progress);
+
+// Decrypts the data part of enc from iv and writes at most plainLength bytes to out;
+// bytes of an incomplete last block cannot be decrypted and are not written.
+int DecryptData(int enc, int out, std::uint32_t plainLength, const std::uint8_t *fileKey,
+                const std::uint8_t *iv, std::uint16_t cipher, std::uint8_t *buffer,
+                CryptProgress progress);
+
+#endif

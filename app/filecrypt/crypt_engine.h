@@ -1,0 +1,35 @@
+// The per-file engine: encrypts or decrypts one file in place under its own name and
+// reports the outcome as a result code (result_codes.h). The new contents are written
+// to a temporary file and take the file's name only when complete and on the disk;
+// every failure leaves the file as it was. One file operation at a time.
+#ifndef VELM_APP_FILECRYPT_CRYPT_ENGINE_H
+#define VELM_APP_FILECRYPT_CRYPT_ENGINE_H
+
+#include <cstdint>
+#include <string>
+
+#include "app/filecrypt/crypt_data.h"
+
+// userKey is the 8-byte value of the user's key and is never changed; cipher is the
+// cipher selector (CIPHER_SOFTWARE or CIPHER_BOARD).
+int EncryptOneFile(const std::string &path, const std::uint8_t *userKey, bool withSeal,
+                   std::uint16_t cipher);
+
+// checkSeal: check the file seal before anything is decrypted. 150 and 161 leave the
+// file waiting for FinishSealQuestion; 160 means decrypted, but no seal was possible.
+int DecryptOneFile(const std::string &path, const std::uint8_t *userKey, bool checkSeal,
+                   std::uint16_t cipher);
+
+// The checks of an encryption (forDecrypt false) or a decryption, up to and including
+// the key check. Changes nothing on disk.
+int CheckOneFile(const std::string &path, const std::uint8_t *userKey, bool forDecrypt,
+                 std::uint16_t cipher);
+
+// Only right after DecryptOneFile returned 150 or 161 for path: decryptAnyway false
+// keeps the encrypted file, true decrypts it without the seal check.
+int FinishSealQuestion(const std::string &path, const std::uint8_t *userKey, bool decryptAnyway);
+
+// Reports the progress of every pass over a file's data; nullptr for none.
+void SetCryptProgress(CryptProgress progress);
+
+#endif

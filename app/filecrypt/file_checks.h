@@ -1,0 +1,28 @@
+// The checks made before a file is touched: may it be processed at all, is its name a
+// temporary or backup name, is it on the exclusion list, and is there room on its file
+// system for a copy. Name tests fold only the ASCII letters a to z.
+#ifndef VELM_APP_FILECRYPT_FILE_CHECKS_H
+#define VELM_APP_FILECRYPT_FILE_CHECKS_H
+
+#include <string>
+
+// 0, or the first failing test: CRYPT_READ_ERROR (cannot be opened or examined),
+// CRYPT_TEMP_NAME (a temporary or backup name, or not a regular file with one link),
+// CRYPT_EXCLUDED (on the exclusion list), CRYPT_EMPTY_FILE (0 bytes). Opens nothing
+// but regular files; follows no link.
+int CheckFileEligible(const std::string &path);
+
+// From the first '.' of the whole path: a '~' anywhere after it, or ".tmp" (any case)
+// right at it.
+bool IsTempName(const std::string &path);
+
+// The file name of path (after its last '/') against a DOS pattern of the same length,
+// in which '?' stands for exactly one character.
+bool MatchNamePattern(const std::string &path, const std::string &pattern);
+
+// CRYPT_NO_SPACE when the file system of the open file fd has fewer free blocks than
+// the file's length in whole blocks (rounded down); 0 otherwise, also when the file
+// system cannot be asked.
+int CheckFreeSpace(int fd, const std::string &path);
+
+#endif

@@ -1,0 +1,51 @@
+// The file seal: a CBC-MAC under the file key, from the initial value, over the header
+// (with seal zero) and the stored data part, finished by OneWayValue. SealChain is fed
+// chunk by chunk in any sizes and gives the same seal as one pass over the whole file.
+#ifndef VELM_APP_FILECRYPT_FILE_SEAL_H
+#define VELM_APP_FILECRYPT_FILE_SEAL_H
+
+#include <cstddef>
+#include <cstdint>
+
+#include "app/filecrypt/cryptheader.h"
+#include "shared/wipe.h"
+
+// The 64 header bytes as the seal covers them: as stored, with seal taken as zero.
+void SealImage(const CRYPTHEADER &header, std::uint8_t *out);
+
+// Whether a header read for decryption has a seal to check: 0 when it has,
+// CRYPT_OLD_VERSION for version 0 (which carries none), CRYPT_NO_SEAL when sealFlag is 00.
+int SealPresence(const CRYPTHEADER &header);
+
+// Compares all 8 bytes of a computed seal with the stored one, in constant time.
+// Returns 0 or CRYPT_SEAL_MISMATCH.
+int CompareSeal(const CRYPTHEADER &header, const std::uint8_t *computed);
+
+class SealChain {
+  public:
+    // fileKey and iv are 8 bytes each and copied; cipher is the cipher selector.
+    SealChain(const std::uint8_t *fileKey, const std::uint8_t *iv, std::uint16_t cipher);
+    SealChain(const SealChain &) = delete;
+    SealChain &operator=(const SealChain &) = delete;
+
+    // Adds the header as it stands during sealing (SealImage).
+    int AddHeader(const CRYPTHEADER &header);
+    // Adds n bytes. The chain is run in place: data is work space and holds no useful
+    // bytes afterwards. Returns 0 or CRYPT_BOARD_ERROR (and so does every later call).
+    int Add(std::uint8_t *data, std::size_t n);
+    // Fills an unfinished last block with zero bytes, runs it, and writes
+    // OneWayValue(chain) to seal (8 bytes). Returns 0 or CRYPT_BOARD_ERROR.
+    int Finish(std::uint8_t *seal);
+
+  private:
+    int RunBlocks(std::uint8_t *data, std::size_t blocks);
+
+    SecretBytes<8> key_;
+    SecretBytes<8> chain_;
+    SecretBytes<8> pending_;
+    std::size_t pendingLength_ = 0;
+    std::uint16_t cipher_;
+    bool failed_ = false;
+};
+
+#endif

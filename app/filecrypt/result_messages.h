@@ -1,0 +1,10 @@
+// The German message of each result code of the per-file engine, as the batch run and
+// velmcrypt show it above the file's path. Texts are UTF-8 with "\r\n" line breaks.
+#ifndef VELM_APP_FILECRYPT_RESULT_MESSAGES_H
+#define VELM_APP_FILECRYPT_RESULT_MESSAGES_H
+
+// The message of code (100 to 180, and CRYPT_LOG_ERROR, which is shown without a path);
+// nullptr for 0 and for any code the engine does not return.
+const char *ResultMessageText(int code);
+
+#endif

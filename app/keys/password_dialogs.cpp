@@ -1,0 +1,189 @@
+#include "app/keys/password_dialogs.h"
+
+#include "app/keys/configuration.h"
+#include "app/keys/password_text.h"
+#include "app/shell/message_window.h"
+#include "platform/kit/environment.h"
+#include "platform/kit/event_manager.h"
+#include "platform/kit/window_manager.h"
+
+#include <cstring>
+#include <string>
+
+namespace {
+
+constexpr const char *kNewTitle = "VELM-Crypt Neu-Logon";
+constexpr const char *kLogonTitle = "VELM-Crypt Logon";
+constexpr const char *kEnterPrompt = "Bitte neues Passwort eingeben:";
+constexpr const char *kConfirmPrompt = "Bitte neues Passwort bestätigen:";
+constexpr const char *kTooShortText = "Das Passwort muß aus mindestens 6 Buchstaben bestehen";
+constexpr const char *kMismatchText = "Die Passworte stimmen nicht überein.";
+constexpr const char *kWrongText = "Falsches Passwort !";
+constexpr const char *kSixteenSpaces = "                ";
+constexpr const char *kSeventeenSpaces = "                 ";
+
+void ShowError(const char *text) {
+    MessageWindow message("Fehler", "EXCLAMATION", MSGBTN_OK, "%s", text);
+    RunMessage(message);
+}
+
+// A string holding a password: wiped before it goes.
+struct SecretText {
+    std::string text;
+    ~SecretText() {
+        if (!text.empty())
+            SecureWipe(text.data(), text.size());
+    }
+};
+
+bool IsAccept(const kit::Event &e) {
+    return e.code == PASSWORD_ACCEPT || e.IsKey(kit::KEY_ENTER) || e.IsKey(kit::KeyF(4), kit::MOD_ALT);
+}
+
+} // namespace
+
+PasswordDialog::PasswordDialog(Configuration &config_)
+    : kit::Window(PASSWORD_DIALOG_NAME), config(config_) {
+    windowFlags |= kit::WF_MODAL;
+    if (kit::Env().windowManager)
+        kit::Env().windowManager->Centre(*this);
+}
+
+PasswordDialog::~PasswordDialog() = default;
+
+bool PasswordDialog::ReadPassword(std::string &out) const {
+    const kit::Object *field = Find(PASSWORD_FIELD);
+    return PasswordFromUtf8(field ? std::string_view(field->Text()) : std::string_view(), out);
+}
+
+void PasswordDialog::SetField(const char *text) {
+    if (kit::Object *field = Find(PASSWORD_FIELD))
+        field->SetText(text);
+}
+
+void PasswordDialog::FocusField() { SetCurrent(Find(PASSWORD_FIELD)); }
+
+int PasswordDialog::RunLoop(std::int16_t &loggedOn) {
+    kit::WindowManager *windows = kit::Env().windowManager;
+    kit::EventManager *events = kit::Env().eventManager;
+    loggedOn = 0;
+    if (!windows || !events)
+        return 0;
+    kit::Beep();
+    windows->Add(this);
+    int result = 0;
+    do {
+        kit::Event event;
+        events->Get(event);
+        if (event.code == PASSWORD_CANCEL) {
+            loggedOn = 0;
+            result = PASSWORD_CANCEL;
+        } else if (IsAccept(event)) {
+            const kit::Object *current = Current();
+            if (current && current->number == PASSWORD_CANCEL_BUTTON) {
+                loggedOn = 0;
+                result = PASSWORD_CANCEL;
+            } else if (AcceptStep(loggedOn)) {
+                result = event.code;
+            }
+        } else if (event.code == kit::KIT_EXIT && event.rawCode == kit::RAW_EXIT_KEY) {
+            // The end-program keystroke is not for the window manager while a password
+            // dialog runs.
+        } else {
+            windows->Event(event);
+        }
+    } while (result == 0 && windows->Holds(this));
+    windows->Subtract(this);
+    return result;
+}
+
+NewPasswordDialog::NewPasswordDialog(Configuration &config_) : PasswordDialog(config_) {}
+
+NewPasswordDialog::~NewPasswordDialog() = default;
+
+int NewPasswordDialog::RunNewPassword(int step, std::int16_t &loggedOn) {
+    loggedOn = 0;
+    SetField("");
+    FocusField();
+    SetTitle(kNewTitle);
+    step_ = step;
+    kit::Object *prompt = Find(PASSWORD_PROMPT);
+    if (step == 1) {
+        if (prompt)
+            prompt->SetText(kConfirmPrompt);
+    } else {
+        if (prompt)
+            prompt->SetText(kEnterPrompt);
+        SecureWipe(firstEntry.data(), firstEntry.size());
+    }
+    return RunLoop(loggedOn);
+}
+
+bool NewPasswordDialog::AcceptStep(std::int16_t &loggedOn) {
+    return step_ == 1 ? ConfirmNewPassword(loggedOn) : EnterNewPassword(loggedOn);
+}
+
+bool NewPasswordDialog::EnterNewPassword(std::int16_t &loggedOn) {
+    SecretText entry;
+    if (!ReadPassword(entry.text) || entry.text.size() < PASSWORD_MIN_LENGTH) {
+        ShowError(kTooShortText);
+        SetField("");
+        return false;
+    }
+    SecureWipe(firstEntry.data(), firstEntry.size());
+    std::memcpy(firstEntry.data(), entry.text.data(),
+                std::min(entry.text.size(), PASSWORD_MAX_LENGTH));
+    loggedOn = 1;
+    return true;
+}
+
+bool NewPasswordDialog::ConfirmNewPassword(std::int16_t &loggedOn) {
+    SecretText confirmation;
+    const bool read = ReadPassword(confirmation.text);
+    const char *first = reinterpret_cast<const char *>(firstEntry.data());
+    // An empty first entry means no step 0 was accepted: there is nothing to confirm.
+    if (read && first[0] != '\0' && confirmation.text == first) {
+        loggedOn = 1;
+        config.SetPassword(std::string_view(first, std::strlen(first)));
+        SecureWipe(firstEntry.data(), firstEntry.size());
+        SetField(kSeventeenSpaces);
+    } else {
+        ShowError(kMismatchText);
+        SetField("");
+        FocusField();
+        loggedOn = 0;
+    }
+    return true;
+}
+
+LogonDialog::LogonDialog(Configuration &config_) : PasswordDialog(config_) {}
+
+LogonDialog::~LogonDialog() = default;
+
+int LogonDialog::RunLogon(std::int16_t &loggedOn) {
+    loggedOn = 0;
+    SetTitle(kLogonTitle);
+    return RunLoop(loggedOn);
+}
+
+bool LogonDialog::AcceptStep(std::int16_t &loggedOn) { return TryLogonPassword(loggedOn); }
+
+bool LogonDialog::TryLogonPassword(std::int16_t &loggedOn) {
+    SecretText password;
+    const bool read = ReadPassword(password.text);
+    if (read && config.CheckPassword(password.text) == 1) {
+        loggedOn = 1;
+        SetField(kSixteenSpaces);
+        config.LoadKeys();
+        return true;
+    }
+    SetField("");
+    ShowError(kWrongText);
+    ++attempts;
+    if (attempts > 2) {
+        loggedOn = 0;
+        return true;
+    }
+    FocusField();
+    return false;
+}

@@ -1,0 +1,14 @@
+#include "app/shell/crypt_commands.h"
+
+#include "app/keys/configuration.h"
+#include "app/shell/message_window.h"
+
+int CryptCommand(Configuration &config, int code) {
+    if (config.KeyCount() <= 0) {
+        MessageWindow noKeys("Fehler", "HAND", MSGBTN_OK, "%s", NO_KEYS_TEXT);
+        RunMessage(noKeys);
+    }
+    return code;
+}
+
+int KeyServiceCommand(Configuration &, int code) { return code; }

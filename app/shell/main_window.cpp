@@ -1,0 +1,84 @@
+#include "app/shell/main_window.h"
+
+#include <memory>
+
+#include "app/hardware/board_messages.h"
+#include "app/hardware/board_settings_dialog.h"
+#include "app/hardware/board_startup.h"
+#include "app/keys/configuration.h"
+#include "app/shell/commands.h"
+#include "app/shell/crypt_commands.h"
+#include "app/shell/message_window.h"
+#include "app/shell/password_change.h"
+#include "app/shell/status_line.h"
+#include "platform/kit/environment.h"
+#include "platform/kit/help_system.h"
+#include "platform/kit/window_manager.h"
+
+namespace {
+
+// ABOUT_DIALOG and INFO_DIALOG: all their content and their button come from the window
+// file; the window manager shows them modally and owns them.
+void OpenDefinedDialog(const char *name) {
+    kit::WindowManager *windows = kit::Env().windowManager;
+    if (!windows) return;
+    auto dialog = std::make_unique<kit::Window>(name);
+    dialog->windowFlags |= kit::WF_MODAL;
+    windows->Centre(*dialog);
+    windows->Add(std::move(dialog));
+}
+
+void ShowMainHelp() {
+    if (kit::HelpSystem *help = kit::Env().helpSystem) help->DisplayHelp(HELP_TOPIC_MAIN);
+}
+
+} // namespace
+
+MainWindow::MainWindow(Configuration &config_) : kit::Window(MAIN_WINDOW_NAME), config(config_) {
+    if (kit::Env().windowManager) kit::Env().windowManager->Centre(*this);
+    SetTitle(MAIN_WINDOW_TITLE);
+    if (kit::Object *status = Find(STATUS_BAR_TEXT_NAME)) status->SetText(DEFAULT_STATUS_LINE);
+    if (CheckBoardAtStartup(config) != 0) {
+        MessageWindow failed("Fehler", "HAND", MSGBTN_OK, "%s", BOARD_STARTUP_FAILED_TEXT);
+        RunMessage(failed);
+    }
+}
+
+MainWindow::~MainWindow() = default;
+
+int MainWindow::HandleEvent(kit::Event &event) {
+    const int code = event.code;
+    switch (code) {
+    case CMD_ENCRYPT:
+    case CMD_DECRYPT:
+        return CryptCommand(config, code);
+    case CMD_KEY_SERVICE:
+        return KeyServiceCommand(config, code);
+    case CMD_EXIT:
+        kit::PutEvent(kit::KIT_EXIT_ASK);
+        return code;
+    case CMD_CHANGE_PASSWORD:
+        ChangePassword(config);
+        return code;
+    case CMD_CARD_INIT:
+    case CMD_CARD_COPY:
+    case CMD_CARD_ERASE:
+    case CMD_CARD_LOAD_KEY:
+        OpenDefinedDialog(INFO_DIALOG_NAME);
+        return code;
+    case CMD_BOARD_SETTINGS:
+        if (kit::Env().windowManager)
+            kit::Env().windowManager->Add(std::make_unique<BoardSettingsDialog>(config));
+        return code;
+    case CMD_HELP:
+    case kit::KIT_HELP:
+        ShowMainHelp();
+        return code;
+    case CMD_ABOUT:
+    case CMD_ABOUT_ALT:
+        OpenDefinedDialog(ABOUT_DIALOG_NAME);
+        return code;
+    default:
+        return kit::Window::HandleEvent(event);
+    }
+}

@@ -1,0 +1,141 @@
+#include "app/shell/message_window.h"
+
+#include "platform/kit/controls.h"
+#include "platform/kit/display.h"
+#include "platform/kit/environment.h"
+#include "platform/kit/event_manager.h"
+#include "platform/kit/text_cells.h"
+#include "platform/kit/window_manager.h"
+
+#include <bit>
+#include <cstdarg>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct ButtonSpec {
+    std::uint16_t bit;
+    const char *label;
+    int answer;
+};
+
+// Left to right on the screen; not the order of the bits.
+constexpr ButtonSpec kButtons[] = {
+    {MSGBTN_OK, "~OK", MSGANS_OK},
+    {MSGBTN_YES, "~Ja", MSGANS_YES},
+    {MSGBTN_NO, "~Nein", MSGANS_NO},
+    {MSGBTN_RETRY, "~Wiederholen", MSGANS_RETRY},
+    {MSGBTN_CANCEL, "~Abbruch", MSGANS_CANCEL},
+    {MSGBTN_QUIT, "~Beenden", MSGANS_QUIT},
+};
+
+constexpr int kButtonWidth = 12;
+constexpr int kButtonStep = 14;
+
+// The message's lines as the screen shows them: split at "\n", without the "\r", and
+// cut where a line would not fit between the window's margins on the screen.
+std::vector<std::u32string> ScreenLines(const char *message, int widest) {
+    std::vector<std::u32string> lines(1);
+    for (char32_t c : kit::DecodeUtf8(message)) {
+        if (c == U'\n') {
+            lines.emplace_back();
+        } else if (c != U'\r') {
+            if (static_cast<int>(lines.back().size()) >= widest)
+                lines.emplace_back();
+            lines.back().push_back(c);
+        }
+    }
+    return lines;
+}
+
+} // namespace
+
+MessageWindow::MessageWindow(const char *title, const char *icon, std::uint16_t buttons,
+                             const char *format, ...) {
+    (void)icon; // a text-mode display draws no icons
+    windowFlags = kit::WF_DIALOG | kit::WF_MODAL | kit::WF_NO_SIZE | kit::WF_NO_DESTROY;
+    place = {0, 0, 0, 0};
+
+    va_list args;
+    va_start(args, format);
+    const int n = std::vsnprintf(message_, sizeof message_, format ? format : "", args);
+    va_end(args);
+    if (n < 0)
+        message_[0] = '\0';
+
+    const kit::Display *display = kit::Env().display;
+    const int screenColumns = display ? display->Columns() : 80;
+    const int screenLines = display ? display->Lines() : 25;
+
+    const std::vector<std::u32string> lines = ScreenLines(message_, std::max(1, screenColumns - 4));
+    int largest = 0;
+    for (const std::u32string &line : lines)
+        largest = std::max(largest, static_cast<int>(line.size()));
+    const int lineCount = static_cast<int>(lines.size());
+    const int textHeight = lineCount; // text mode: one cell a line
+    const int buttonCount = std::popcount(buttons);
+    const int iconRoom = 0;           // text mode: no icon, no room for one
+
+    int width = largest + iconRoom + 4;
+    if (width < kButtonStep * buttonCount + 1)
+        width = kButtonStep * buttonCount + 1;
+    int height = textHeight + 5;
+    if (textHeight > 1)
+        height -= 1;
+    place.left = (screenColumns - width) / 2;
+    place.top = (screenLines - height) / 2;
+    place.width = width;
+    place.height = height;
+    centred = true; // placed in the middle again when the screen changes size
+
+    Add(std::make_unique<kit::Border>());
+    Add(std::make_unique<kit::SystemButton>());
+    Add(std::make_unique<kit::Title>(title ? title : ""));
+    auto text = std::make_unique<kit::MultiLineText>();
+    std::u32string shown;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (i)
+            shown.push_back(U'\n');
+        shown += lines[i];
+    }
+    text->SetText(kit::EncodeUtf8(shown));
+    text->place = {iconRoom + 2, 1, largest, textHeight};
+    text->flags |= kit::OF_VIEW_ONLY | kit::OF_NON_SELECTABLE;
+    Add(std::move(text));
+
+    int column = (width - kButtonStep * buttonCount) / 2 + 1;
+    for (const ButtonSpec &spec : kButtons) {
+        if (!(buttons & spec.bit))
+            continue;
+        auto button = std::make_unique<kit::Button>(spec.label);
+        button->place = {column, height - 2, kButtonWidth, 1};
+        button->value = spec.answer;
+        button->flags |= kit::OF_SEND_MESSAGE;
+        Add(std::move(button));
+        column += kButtonStep;
+    }
+}
+
+MessageWindow::~MessageWindow() = default;
+
+int RunMessage(MessageWindow &window) {
+    kit::WindowManager *windows = kit::Env().windowManager;
+    kit::EventManager *events = kit::Env().eventManager;
+    if (!windows || !events)
+        return 0;
+    kit::Beep();
+    windows->Add(&window);
+    int answer = 0;
+    while (answer == 0 && windows->Holds(&window)) {
+        kit::Event event;
+        events->Get(event);
+        if (event.code >= MSGANS_OK && event.code <= MSGANS_RETRY + 1)
+            answer = event.code;
+        else
+            windows->Event(event);
+    }
+    windows->Subtract(&window);
+    return answer;
+}

@@ -1,0 +1,50 @@
+// Message windows: the one way the program shows a message, a warning, a question or an
+// error. A window is built from a title, an icon name, a set of buttons and a printf-style
+// format; RunMessage shows it modally and returns the answer code of the button pressed.
+#ifndef VELM_APP_SHELL_MESSAGE_WINDOW_H
+#define VELM_APP_SHELL_MESSAGE_WINDOW_H
+
+#include "platform/kit/window.h"
+
+#include <cstdint>
+
+// Button set bits: each adds one button, labelled as shown.
+inline constexpr std::uint16_t MSGBTN_OK = 0x01;     // "~OK"
+inline constexpr std::uint16_t MSGBTN_YES = 0x02;    // "~Ja"
+inline constexpr std::uint16_t MSGBTN_NO = 0x04;     // "~Nein"
+inline constexpr std::uint16_t MSGBTN_CANCEL = 0x08; // "~Abbruch"
+inline constexpr std::uint16_t MSGBTN_QUIT = 0x10;   // "~Beenden"
+inline constexpr std::uint16_t MSGBTN_RETRY = 0x20;  // "~Wiederholen"
+
+// Answer codes: the event each button sends when pressed.
+inline constexpr int MSGANS_OK = 10700;
+inline constexpr int MSGANS_CANCEL = 10701;
+inline constexpr int MSGANS_YES = 10702;
+inline constexpr int MSGANS_NO = 10703;
+inline constexpr int MSGANS_QUIT = 10704;
+inline constexpr int MSGANS_RETRY = 10705;
+
+// The formatted message holds at most 511 bytes; longer output is cut.
+inline constexpr std::size_t MESSAGE_BUFFER_SIZE = 512;
+
+class MessageWindow : public kit::Window {
+  public:
+    // icon: "EXCLAMATION", "HAND", "ASTERISK" or nullptr; the text-mode display shows no
+    // icon and leaves no room for one. Lines of the message end in "\r\n" or "\n".
+    MessageWindow(const char *title, const char *icon, std::uint16_t buttons, const char *format, ...)
+        __attribute__((format(printf, 5, 6)));
+    ~MessageWindow() override;
+
+    // The message as formatted.
+    const char *Message() const { return message_; }
+
+  private:
+    char message_[MESSAGE_BUFFER_SIZE];
+};
+
+// Beeps, shows the window modally until a button is pressed, takes it off again and
+// returns the button's answer code; 0 when the window went away without one. A window
+// may be run again.
+int RunMessage(MessageWindow &window);
+
+#endif

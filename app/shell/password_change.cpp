@@ -1,0 +1,42 @@
+#include "app/shell/password_change.h"
+
+#include <cstdint>
+
+#include "app/keys/configuration.h"
+#include "app/keys/password_dialogs.h"
+#include "app/shell/message_window.h"
+#include "app/shell/new_password_entry.h"
+#include "platform/kit/environment.h"
+#include "platform/kit/event_codes.h"
+
+namespace {
+
+// Writes the key file under the new password, asking to retry while it fails. True once
+// it is written; false when the user gave up.
+bool SaveWithRetry(Configuration &config) {
+    if (config.SaveKeys() == 0) return true;
+    MessageWindow retry("Fehler", "EXCLAMATION", MSGBTN_RETRY | MSGBTN_CANCEL, "%s",
+                        KEY_FILE_WRITE_FAILED_TEXT);
+    while (RunMessage(retry) == MSGANS_RETRY)
+        if (config.SaveKeys() == 0) return true;
+    return false;
+}
+
+} // namespace
+
+void ChangePassword(Configuration &config) {
+    std::int16_t loggedOn = 0;
+    LogonDialog logon(config);
+    if (logon.RunLogon(loggedOn) == PASSWORD_CANCEL) return;
+    if (loggedOn == 0) {
+        MessageWindow end("Programmende", "HAND", MSGBTN_OK, "%s", TOO_MANY_ATTEMPTS_TEXT);
+        RunMessage(end);
+        kit::PutEvent(kit::KIT_EXIT);
+        return;
+    }
+    if (!EnterNewPassword(config)) return;
+    if (SaveWithRetry(config)) return;
+    MessageWindow notChanged("Fehler", "EXCLAMATION", MSGBTN_OK, "%s", PASSWORD_NOT_CHANGED_TEXT);
+    RunMessage(notChanged);
+    config.UndoPasswordChange();
+}

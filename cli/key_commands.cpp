@@ -1,0 +1,292 @@
+#include "cli/key_commands.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/filecrypt/logfile.h"
+#include "app/keys/configuration.h"
+#include "app/keys/key_file_store.h"
+#include "app/keys/key_record.h"
+#include "app/keys/key_value.h"
+#include "app/keys/new_key.h"
+#include "app/keys/password_text.h"
+#include "cli/cli_options.h"
+#include "cli/key_logon.h"
+#include "cli/password_input.h"
+#include "platform/dos/codepage.h"
+#include "shared/wipe.h"
+
+namespace {
+
+// Wipes a string that held a secret when it goes.
+struct SecretString {
+    std::string s;
+    SecretString() { s.reserve(64); }
+    ~SecretString() { SecureWipe(s.data(), s.size()); }
+};
+
+// Wipes the texts of a command line (values may be key digits or pass phrases).
+struct WipedArgs {
+    std::vector<std::string> &args;
+    ParsedOptions &options;
+    ~WipedArgs() {
+        for (std::string &a : args)
+            SecureWipe(a.data(), a.size());
+        for (auto &[name, value] : options.values)
+            SecureWipe(value.data(), value.size());
+        for (std::string &a : options.operands)
+            SecureWipe(a.data(), a.size());
+    }
+};
+
+struct WipedEntry {
+    KEYENTRY e{};
+    ~WipedEntry() { SecureWipe(&e, sizeof e); }
+};
+
+void Fail(const std::string &message) {
+    std::fprintf(stderr, "velmcrypt: %s\n", message.c_str());
+}
+
+std::string Shown(std::string_view win1252) {
+    return Win1252ToUtf8(win1252);
+}
+
+const char *kDamaged = "Die Schlüsseldatei ist beschädigt und wird nicht verändert.";
+
+// The new password, entered twice. 0, or CLI_FAILURE after the message.
+int ReadNewPassword(std::string &password) {
+    PasswordEntry entry = ReadPassword("Bitte neues Passwort eingeben:", password);
+    if (entry != PasswordEntry::Ok) {
+        ReportPasswordEntry(entry);
+        return CLI_FAILURE;
+    }
+    if (password.size() < PASSWORD_MIN_LENGTH) { // one byte a character
+        Fail("Das Passwort muß aus mindestens 6 Buchstaben bestehen");
+        return CLI_FAILURE;
+    }
+    SecretString again;
+    entry = ReadPassword("Bitte neues Passwort bestätigen:", again.s);
+    if (entry != PasswordEntry::Ok && entry != PasswordEntry::NotWin1252 &&
+        entry != PasswordEntry::TooLong) {
+        ReportPasswordEntry(entry);
+        return CLI_FAILURE;
+    }
+    if (entry != PasswordEntry::Ok || again.s != password) {
+        Fail("Die Passworte stimmen nicht überein.");
+        return CLI_FAILURE;
+    }
+    return 0;
+}
+
+int FirstPassword(Configuration &config, const std::string &dir) {
+    std::error_code ec;
+    if (std::filesystem::exists(dir + KEY_FILE_NAME, ec))
+        Fail("Die vorhandene Schlüsseldatei ist unbrauchbar (zu kurz oder nicht lesbar); "
+             "sie wird durch eine neue, leere ersetzt.");
+    SecretString password;
+    if (int r = ReadNewPassword(password.s))
+        return r;
+    config.SetPassword(password.s);
+    if (config.SaveKeys() != 0) {
+        Fail("Dateifehler beim Sichern der Konfiguration.\n"
+             "Ihre Schlüssel können nicht gesichert werden.\n"
+             "Der Datenträger ist schreibgeschützt oder\n"
+             "besitzt nicht genügend Speicherplatz.");
+        return CLI_FAILURE;
+    }
+    std::printf("Das Passwort ist gesetzt; die Schlüsseldatei ist angelegt.\n");
+    return 0;
+}
+
+int ChangePassword(Configuration &config, const std::string &dir) {
+    if (int r = LogOnToKeyFile(config, dir))
+        return r;
+    if (config.KeyFileDamaged()) {
+        Fail(kDamaged);
+        return CLI_FAILURE;
+    }
+    SecretString password;
+    if (int r = ReadNewPassword(password.s))
+        return r;
+    config.SetPassword(password.s);
+    if (config.SaveKeys() != 0) {
+        config.UndoPasswordChange();
+        Fail("Die Schlüsseldatei konnte nicht geschrieben werden.\nDas Passwort wurde nicht "
+             "verändert.");
+        return CLI_FAILURE;
+    }
+    std::printf("Das Passwort ist geändert.\n");
+    return 0;
+}
+
+int ListKeys(Configuration &config, const std::string &dir) {
+    if (int r = LogOnToKeyFile(config, dir))
+        return r;
+    if (config.KeyCount() == 0)
+        std::fputs("Keine Schlüssel vorhanden.\n", stderr);
+    for (int i = 0; i < config.KeyCount(); ++i) {
+        std::uint8_t kind;
+        const char *name, *phrase;
+        const std::uint8_t *value;
+        config.GetKey(i, kind, name, phrase, value);
+        std::printf("\"%s\"\t%s\n", Shown(KeyTextOf(name)).c_str(),
+                    kind == KEY_KIND_PHRASE ? "Paßphrase" : "Schlüsselwert");
+    }
+    return 0;
+}
+
+// Exactly 14 hexadecimal digits, in either case.
+bool IsFourteenDigits(const std::string &text) {
+    return text.size() == 14 &&
+           text.find_first_not_of("0123456789ABCDEFabcdef") == std::string::npos;
+}
+
+std::string Grouped(const std::string &digits) {
+    std::string out;
+    for (std::size_t i = 0; i < digits.size(); i += 2) {
+        if (i)
+            out += ' ';
+        out.append(digits, i, 2);
+    }
+    return out;
+}
+
+int AddKeyCommand(Configuration &config, const std::string &dir, std::vector<std::string> args) {
+    ParsedOptions options;
+    WipedArgs wipe{args, options};
+    if (!ParseOptions(args, {"generate"}, {"hex", "phrase"}, options))
+        return CLI_USAGE;
+    const int given = options.Has("hex") + options.Has("phrase") + options.Has("generate");
+    if (options.operands.size() != 1 || given != 1)
+        return UsageError("keys add NAME braucht genau eine der Optionen --hex=14 Ziffern, "
+                          "--phrase=TEXT oder --generate.");
+    std::string name;
+    if (!Utf8ToWin1252(options.operands[0], name)) {
+        Fail(std::string(NewKeyMessage(NewKeyResult::BadName)));
+        return CLI_FAILURE;
+    }
+    SecretString value;
+    int mode = KEY_ENTRY_HEX;
+    if (options.Has("phrase")) {
+        mode = KEY_ENTRY_PHRASE;
+        if (!Utf8ToWin1252(options.Value("phrase"), value.s)) {
+            Fail(std::string(NewKeyMessage(NewKeyResult::BadValue)));
+            return CLI_FAILURE;
+        }
+    } else if (options.Has("hex")) {
+        value.s = options.Value("hex");
+        if (!IsFourteenDigits(value.s)) {
+            Fail("Falscher Schlüsselwert (--hex braucht 14 Hexadezimalziffern).");
+            return CLI_FAILURE;
+        }
+    }
+
+    if (int r = LogOnToKeyFile(config, dir))
+        return r;
+    if (config.KeyFileDamaged()) {
+        Fail(kDamaged);
+        return CLI_FAILURE;
+    }
+    if (options.Has("generate")) {
+        mode = KEY_ENTRY_GENERATED;
+        value.s = GenerateKeyDigits(config).substr(0, 14);
+    }
+    WipedEntry wiped;
+    KEYENTRY &entry = wiped.e;
+    NewKeyResult made = MakeNewKey(config, name, mode, value.s, entry);
+    if (made == NewKeyResult::Ok &&
+        config.AddKey(entry.kind, entry.name, entry.phrase, entry.value) < 0)
+        made = NewKeyResult::TableFull;
+    if (made != NewKeyResult::Ok) {
+        Fail(std::string(NewKeyMessage(made)));
+        return CLI_FAILURE;
+    }
+    if (config.SaveKeys() != 0) {
+        Fail("Fehler beim Schreiben der Schlüsseldatei");
+        return CLI_FAILURE;
+    }
+    const std::string_view taken = KeyTextOf(entry.name);
+    if (WriteLogLine(config, KeyCreatedLogLine(taken)) != 0)
+        Fail("Die Logdatei konnte nicht geschrieben werden.");
+    std::printf("Schlüssel \"%s\" erzeugt.\n", Shown(taken).c_str());
+    if (mode == KEY_ENTRY_GENERATED)
+        std::printf("Schlüsselwert: %s\n", Grouped(value.s).c_str());
+    return 0;
+}
+
+int RemoveKeyCommand(Configuration &config, const std::string &dir, std::vector<std::string> args) {
+    ParsedOptions options;
+    WipedArgs wipe{args, options};
+    if (!ParseOptions(args, {}, {}, options))
+        return CLI_USAGE;
+    if (options.operands.size() != 1)
+        return UsageError("keys remove braucht genau einen Schlüsselnamen.");
+    if (int r = LogOnToKeyFile(config, dir))
+        return r;
+    if (config.KeyFileDamaged()) {
+        Fail(kDamaged);
+        return CLI_FAILURE;
+    }
+    std::string name;
+    int i = Utf8ToWin1252(options.operands[0], name) ? config.FindKey(name) : -1;
+    if (i < 0) {
+        Fail("Schlüssel \"" + options.operands[0] + "\" nicht vorhanden.");
+        return CLI_FAILURE;
+    }
+    if (InputIsTerminal() && !AskYes("Wenn Sie den Schlüssel löschen, können Sie\nDateien, die "
+                                     "damit verschlüsselt sind, nicht mehr\n"
+                                     "entschlüsseln.\n\nWollen Sie wirklich löschen ?")) {
+        std::fputs("Nichts gelöscht.\n", stderr);
+        return 0;
+    }
+    const std::string noted(KeyTextOf(config.KeyName(i)));
+    config.RemoveKey(i);
+    int status = 0;
+    if (config.SaveKeys() != 0) {
+        Fail("Fehler beim Schreiben der Schlüsseldatei\n"
+             "Der Schlüssel wurde nicht aus der Schlüsseldatei\nentfernt und wird somit beim "
+             "nächsten Programmstart\n"
+             "wieder erscheinen.");
+        status = CLI_FAILURE;
+    }
+    if (WriteLogLine(config, KeyDeletedLogLine(noted)) != 0)
+        Fail("Die Logdatei konnte nicht geschrieben werden.");
+    if (status == 0)
+        std::printf("Schlüssel \"%s\" gelöscht.\n", Shown(noted).c_str());
+    return status;
+}
+
+} // namespace
+
+int RunPasswdCommand(CliContext &ctx) {
+    ParsedOptions options;
+    if (!ParseOptions(ctx.args, {}, {}, options))
+        return CLI_USAGE;
+    if (!options.operands.empty())
+        return UsageError("passwd nimmt keine Argumente.");
+    Configuration *config = ctx.config;
+    if (config->ReadKeyHeader() != 0)
+        return FirstPassword(*config, ctx.programDirectory);
+    return ChangePassword(*config, ctx.programDirectory);
+}
+
+int RunKeysCommand(CliContext &ctx) {
+    if (ctx.args.empty())
+        return UsageError("keys braucht list, add oder remove.");
+    const std::string sub = ctx.args[0];
+    std::vector<std::string> rest(ctx.args.begin() + 1, ctx.args.end());
+    Configuration *config = ctx.config;
+    if (sub == "list") {
+        if (!rest.empty())
+            return UsageError("keys list nimmt keine Argumente.");
+        return ListKeys(*config, ctx.programDirectory);
+    }
+    if (sub == "add")
+        return AddKeyCommand(*config, ctx.programDirectory, rest);
+    if (sub == "remove")
+        return RemoveKeyCommand(*config, ctx.programDirectory, rest);
+    return UsageError("Unbekannter keys-Befehl: " + sub);
+}

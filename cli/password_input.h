@@ -1,0 +1,28 @@
+// Passwords for velmcrypt: read from the terminal without echo when standard input is
+// one (the prompt goes to standard error), otherwise one line of standard input each.
+// The text comes back as the upper-cased Windows-1252 password the key file expects.
+#ifndef VELM_CLI_PASSWORD_INPUT_H
+#define VELM_CLI_PASSWORD_INPUT_H
+
+#include <string>
+
+enum class PasswordEntry {
+    Ok,
+    EndOfInput, // nothing more to read
+    NotWin1252, // a character the Windows code page cannot hold
+    TooLong,    // more than 16 characters
+};
+
+// Reads one password. `password` holds at most 16 bytes and is wiped by the caller.
+PasswordEntry ReadPassword(const char *promptUtf8, std::string &password);
+
+// Prints the German message for an entry other than Ok to standard error.
+void ReportPasswordEntry(PasswordEntry entry);
+
+// True when standard input is a terminal (questions are asked only there).
+bool InputIsTerminal();
+
+// Asks a yes/no question on the terminal; true for "j" or "ja".
+bool AskYes(const char *questionUtf8);
+
+#endif

@@ -1,0 +1,56 @@
+#include "platform/kit/display.h"
+
+#include "platform/kit/environment.h"
+
+namespace kit {
+
+Display::Display(int columns, int lines) {
+    ResizeGrid(columns, lines);
+    Env().display = this;
+}
+
+Display::~Display() {
+    if (Env().display == this)
+        Env().display = nullptr;
+}
+
+void Display::ResizeGrid(int columns, int lines) {
+    columns_ = columns < 1 ? 1 : columns;
+    lines_ = lines < 1 ? 1 : lines;
+    cells_.assign(static_cast<std::size_t>(columns_) * static_cast<std::size_t>(lines_), Cell{});
+}
+
+void Display::Put(int column, int row, char32_t ch, Paint paint) {
+    if (column < 0 || row < 0 || column >= columns_ || row >= lines_)
+        return;
+    cells_[static_cast<std::size_t>(row) * static_cast<std::size_t>(columns_) +
+           static_cast<std::size_t>(column)] = Cell{ch, paint};
+}
+
+void Display::SetPaint(int column, int row, Paint paint) {
+    if (column < 0 || row < 0 || column >= columns_ || row >= lines_)
+        return;
+    cells_[static_cast<std::size_t>(row) * static_cast<std::size_t>(columns_) +
+           static_cast<std::size_t>(column)]
+        .paint = paint;
+}
+
+const Cell &Display::At(int column, int row) const {
+    static const Cell outside{};
+    if (column < 0 || row < 0 || column >= columns_ || row >= lines_)
+        return outside;
+    return cells_[static_cast<std::size_t>(row) * static_cast<std::size_t>(columns_) +
+                  static_cast<std::size_t>(column)];
+}
+
+void Display::Clear(Paint paint) {
+    for (Cell &c : cells_)
+        c = Cell{U' ', paint};
+}
+
+void Display::SetCursor(int column, int row, bool visible) {
+    cursor_ = {column, row};
+    cursorVisible_ = visible;
+}
+
+} // namespace kit

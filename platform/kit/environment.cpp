@@ -1,0 +1,24 @@
+#include "platform/kit/environment.h"
+
+#include "platform/kit/display.h"
+#include "platform/kit/event_manager.h"
+
+namespace kit {
+
+Environment &Env() {
+    static Environment environment;
+    return environment;
+}
+
+void Beep() {
+    if (Env().display)
+        Env().display->Beep();
+}
+
+bool PutEvent(int code, const char *text) {
+    if (!Env().eventManager)
+        return false;
+    return Env().eventManager->Put(Event(code, text ? std::string(text) : std::string()));
+}
+
+} // namespace kit

@@ -1,0 +1,67 @@
+#include "platform/kit/headless_display.h"
+
+#include "platform/kit/text_cells.h"
+
+namespace kit {
+
+HeadlessDisplay::HeadlessDisplay(int columns, int lines) : Display(columns, lines) {}
+
+void HeadlessDisplay::Key(char32_t key, int modifiers) {
+    script_.push_back(Item{Event::Key(key, modifiers), {}, 0, 0});
+}
+
+void HeadlessDisplay::Type(std::string_view utf8) {
+    for (char32_t c : DecodeUtf8(utf8))
+        Key(c);
+}
+
+void HeadlessDisplay::Click(int column, int row, bool doubleClick) {
+    script_.push_back(
+        Item{Event::Mouse(column, row, doubleClick ? RAW_DOUBLE_CLICK : RAW_CLICK), {}, 0, 0});
+}
+
+void HeadlessDisplay::Post(const Event &event) { script_.push_back(Item{event, {}, 0, 0}); }
+
+void HeadlessDisplay::Step(std::function<void()> step) {
+    script_.push_back(Item{Event(), std::move(step), 0, 0});
+}
+
+void HeadlessDisplay::Resize(int columns, int lines) {
+    script_.push_back(Item{Event(KIT_REDISPLAY), {}, columns, lines});
+}
+
+Input HeadlessDisplay::ReadInput(Event &event, bool) {
+    while (!script_.empty()) {
+        Item item = std::move(script_.front());
+        script_.pop_front();
+        if (item.step) {
+            item.step();
+            continue;
+        }
+        if (item.columns > 0)
+            ResizeGrid(item.columns, item.lines);
+        event = std::move(item.event);
+        return Input::Event;
+    }
+    return Input::Ended;
+}
+
+std::string HeadlessDisplay::Row(int row) const {
+    std::u32string line;
+    for (int c = 0; c < Columns(); ++c)
+        line.push_back(At(c, row).ch);
+    while (!line.empty() && line.back() == U' ')
+        line.pop_back();
+    return EncodeUtf8(line);
+}
+
+std::string HeadlessDisplay::Text() const {
+    std::string out;
+    for (int r = 0; r < Lines(); ++r) {
+        out += Row(r);
+        out += '\n';
+    }
+    return out;
+}
+
+} // namespace kit

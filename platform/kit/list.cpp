@@ -1,0 +1,212 @@
+// Vertical lists and combo boxes.
+#include "platform/kit/controls.h"
+
+#include "platform/kit/environment.h"
+#include "platform/kit/text_cells.h"
+
+#include <algorithm>
+
+namespace kit {
+
+namespace {
+
+int CompareTexts(Object *existing, Object *added) {
+    return existing->Text().compare(added->Text());
+}
+
+} // namespace
+
+std::vector<Object *> VerticalList::Entries() const {
+    std::vector<Object *> out;
+    for (const auto &c : Children())
+        if (c->Class() != ObjectClass::ScrollBar)
+            out.push_back(c.get());
+    return out;
+}
+
+Object *VerticalList::CurrentEntry() const {
+    const auto entries = Entries();
+    if (entries.empty())
+        return nullptr;
+    const int i = std::clamp(current_, 0, static_cast<int>(entries.size()) - 1);
+    return entries[static_cast<std::size_t>(i)];
+}
+
+void VerticalList::ChildAdded(Object *child) {
+    if (child->Class() == ObjectClass::ScrollBar || (!compareFunction && !(flags & OF_SORTED)))
+        return;
+    const CompareFunction cmp = compareFunction ? compareFunction : CompareTexts;
+    auto &kids = children_;
+    std::unique_ptr<Object> added = std::move(kids.back());
+    kids.pop_back();
+    auto at = kids.begin();
+    while (at != kids.end() &&
+           ((*at)->Class() == ObjectClass::ScrollBar || cmp(at->get(), added.get()) <= 0))
+        ++at;
+    kids.insert(at, std::move(added));
+}
+
+void VerticalList::ClearSelection() {
+    for (Object *e : Entries())
+        e->SetSelected(false);
+}
+
+void VerticalList::SetCurrentEntry(Object *entry, Event *cause) {
+    const auto entries = Entries();
+    const auto it = std::find(entries.begin(), entries.end(), entry);
+    if (it == entries.end())
+        return;
+    Object *old = CurrentEntry();
+    current_ = static_cast<int>(it - entries.begin());
+    const int height = place.height > 0 ? place.height : 1;
+    if (current_ < top_)
+        top_ = current_;
+    if (current_ >= top_ + height)
+        top_ = current_ - height + 1;
+    if (old == entry)
+        return;
+    Event none;
+    Event &why = cause ? *cause : none;
+    if (old)
+        old->CallUser(why, KIT_NOT_CURRENT);
+    entry->CallUser(why, KIT_CURRENT);
+}
+
+void VerticalList::Choose(Object *entry, Event &cause, int callCode) {
+    if (!entry)
+        return;
+    if (flags & OF_MULTI_SELECT) {
+        if (callCode == KIT_SELECT)
+            entry->SetSelected(!entry->IsSelected());
+    } else {
+        ClearSelection();
+        entry->SetSelected(true);
+    }
+    entry->CallUser(cause, callCode);
+    if (entry->flags & OF_SEND_MESSAGE)
+        PutEvent(entry->value, entry->Text().c_str());
+}
+
+int VerticalList::Press(Event &) { return KIT_UNKNOWN; }
+
+int VerticalList::HandleEvent(Event &event) {
+    const auto entries = Entries();
+    const int n = static_cast<int>(entries.size());
+    const int height = place.height > 0 ? place.height : 1;
+    if (event.code == E_MOUSE) {
+        const int row = event.position.row - ScreenRect().top;
+        const int i = top_ + row;
+        if (i < 0 || i >= n)
+            return E_MOUSE;
+        Object *entry = entries[static_cast<std::size_t>(i)];
+        SetCurrentEntry(entry, &event);
+        Choose(entry, event, event.rawCode == RAW_DOUBLE_CLICK ? KIT_ACTIVATE : KIT_SELECT);
+        return E_MOUSE;
+    }
+    if (event.code != E_KEY || event.modifiers != 0 || n == 0)
+        return KIT_UNKNOWN;
+    int target = std::clamp(current_, 0, n - 1);
+    switch (event.key) {
+    case KEY_UP:
+        target = std::max(0, target - 1);
+        break;
+    case KEY_DOWN:
+        target = std::min(n - 1, target + 1);
+        break;
+    case KEY_PGUP:
+        target = std::max(0, target - height);
+        break;
+    case KEY_PGDN:
+        target = std::min(n - 1, target + height);
+        break;
+    case KEY_HOME:
+        target = 0;
+        break;
+    case KEY_END:
+        target = n - 1;
+        break;
+    case U' ':
+        Choose(CurrentEntry(), event, KIT_SELECT);
+        return E_KEY;
+    case KEY_ENTER:
+        Choose(CurrentEntry(), event, KIT_ACTIVATE);
+        return E_KEY;
+    default:
+        return KIT_UNKNOWN;
+    }
+    SetCurrentEntry(entries[static_cast<std::size_t>(target)], &event);
+    return E_KEY;
+}
+
+void VerticalList::Draw(const Painter &p) const {
+    const auto entries = Entries();
+    const int height = place.height > 0 ? place.height : 1;
+    bool scroll = false;
+    for (const auto &c : Children())
+        scroll |= c->Class() == ObjectClass::ScrollBar;
+    const int width = place.width - (scroll ? 1 : 0);
+    const bool current = IsCurrent();
+    p.Fill(0, 0, width, height, U' ', Paint::Field);
+    for (int r = 0; r < height; ++r) {
+        const int i = top_ + r;
+        if (i >= static_cast<int>(entries.size()))
+            break;
+        const Object *e = entries[static_cast<std::size_t>(i)];
+        const Paint paint = (current && i == current_) ? Paint::ListCurrent
+                            : e->IsSelected()          ? Paint::ListSelected
+                            : !e->IsEnabled()          ? Paint::Disabled
+                                                       : Paint::Field;
+        p.Fill(0, r, width, 1, U' ', paint);
+        p.Put(0, r, e->IsSelected() ? U'•' : U' ', paint);
+        const std::u32string text = ParseLabel(e->Text()).text;
+        const int indent = 1 + std::max(0, e->place.left);
+        for (int k = 0; k < static_cast<int>(text.size()) && indent + k < width; ++k)
+            p.Put(indent + k, r, text[static_cast<std::size_t>(k)], paint);
+    }
+    if (scroll) {
+        p.Put(width, 0, U'▲', Paint::Frame);
+        for (int r = 1; r < height - 1; ++r)
+            p.Put(width, r, U'▒', Paint::Frame);
+        if (height > 1)
+            p.Put(width, height - 1, U'▼', Paint::Frame);
+        const int n = static_cast<int>(entries.size());
+        if (n > height && height > 2)
+            p.Put(width, 1 + (current_ * (height - 3)) / std::max(1, n - 1), U'█', Paint::Frame);
+    }
+}
+
+ComboBox::ComboBox() : VerticalList(ObjectClass::ComboBox) {}
+
+void ComboBox::Draw(const Painter &p) const {
+    const int width = place.width > 0 ? place.width : 20;
+    const Paint paint = !IsEnabled() ? Paint::Disabled : IsCurrent() ? Paint::FieldCurrent : Paint::Field;
+    p.Fill(0, 0, width, 1, U' ', paint);
+    const Object *entry = CurrentEntry();
+    const std::u32string text = DecodeUtf8(entry ? entry->Text() : Text());
+    for (int k = 0; k < static_cast<int>(text.size()) && k < width - 2; ++k)
+        p.Put(k, 0, text[static_cast<std::size_t>(k)], paint);
+    p.Put(width - 1, 0, U'▼', Paint::Button);
+}
+
+int ComboBox::HandleEvent(Event &event) {
+    const auto entries = Entries();
+    const int n = static_cast<int>(entries.size());
+    if (n == 0)
+        return KIT_UNKNOWN;
+    int step = 0;
+    if (event.code == E_MOUSE)
+        step = 1;
+    else if (event.code == E_KEY && event.modifiers == 0 && event.key == KEY_DOWN)
+        step = 1;
+    else if (event.code == E_KEY && event.modifiers == 0 && event.key == KEY_UP)
+        step = -1;
+    else
+        return KIT_UNKNOWN;
+    const int target = ((std::clamp(current_, 0, n - 1) + step) % n + n) % n;
+    Object *entry = entries[static_cast<std::size_t>(target)];
+    SetCurrentEntry(entry, &event);
+    Choose(entry, event, KIT_SELECT);
+    return event.code;
+}
+
+} // namespace kit

@@ -1,0 +1,29 @@
+// Text as the screen sees it: UTF-8 decoded to one character per cell, and labels whose
+// '~' marks the hot letter. A byte that is not valid UTF-8 becomes U+FFFD.
+#ifndef VELM_PLATFORM_KIT_TEXT_CELLS_H
+#define VELM_PLATFORM_KIT_TEXT_CELLS_H
+
+#include <string>
+#include <string_view>
+
+namespace kit {
+
+std::u32string DecodeUtf8(std::string_view utf8);
+std::string EncodeUtf8(std::u32string_view text);
+void AppendUtf8(std::string &out, char32_t ch);
+
+// A label without its '~' and the cell index of the hot letter (-1: none).
+struct Label {
+    std::u32string text;
+    int hot = -1;
+};
+Label ParseLabel(std::string_view utf8);
+
+// The letter a label marks with '~', folded to lower case (0: none).
+char32_t HotLetter(std::string_view utf8);
+// Lower case of a letter for comparing hot keys (Latin-1 letters included).
+char32_t FoldLetter(char32_t ch);
+
+} // namespace kit
+
+#endif

@@ -1,0 +1,83 @@
+// The kit window: a framed, titled, shadowed object holding controls, with one current
+// object, keyboard and mouse handling, and a menu bar. Program windows derive from it,
+// add a constructor and replace HandleEvent, passing on what they do not handle.
+#ifndef VELM_PLATFORM_KIT_WINDOW_H
+#define VELM_PLATFORM_KIT_WINDOW_H
+
+#include "platform/kit/object.h"
+
+#include <string_view>
+
+namespace kit {
+
+// Window flags (Window::windowFlags).
+inline constexpr unsigned WF_FULL_SCREEN = 0x0001; // sized to the whole screen, no shadow
+inline constexpr unsigned WF_NO_SIZE = 0x0002;     // not resizable
+inline constexpr unsigned WF_DIALOG = 0x0004;      // dialog frame
+inline constexpr unsigned WF_NO_MOVE = 0x0008;     // cannot be moved
+inline constexpr unsigned WF_NO_DESTROY = 0x0010;  // the window manager never destroys it
+inline constexpr unsigned WF_MODAL = 0x0100;       // while current, no other window takes input
+
+class PullDownMenu;
+
+class Window : public Object {
+  public:
+    // An empty window; the caller adds its children.
+    Window();
+    // The window defined under `name` in the default storage. LoadError() tells whether
+    // that worked; a window that failed to load is empty but usable.
+    explicit Window(std::string_view definitionName);
+    ~Window() override;
+
+    unsigned windowFlags = 0;
+    bool IsModal() const { return (windowFlags & WF_MODAL) != 0; }
+    int LoadError() const { return loadError_; }
+    void SetLoadError(int code) { loadError_ = code; }
+
+    // The title bar's text (the Title child; the window's own text if there is none).
+    void SetTitle(std::string_view text);
+    std::string Title() const;
+
+    // The current object (a descendant), or nullptr.
+    Object *Current() const { return current_; }
+    // Makes `object` current: its predecessor's user function is called with
+    // KIT_NOT_CURRENT, its own with KIT_CURRENT. False if it cannot be current.
+    bool SetCurrent(Object *object, Event *cause = nullptr);
+    // Clears the current object if it lies in `subtree` (which is leaving the window).
+    void ForgetObject(const Object *subtree);
+    // The first object that can be current, in definition order.
+    Object *FirstSelectable() const;
+
+    // Whether Centre() placed the window (the manager centres it again on resize).
+    bool centred = false;
+
+    int HandleEvent(Event &event) override;
+    void Draw(const Painter &painter) const override;
+    bool CursorAt(Point &cell) const override;
+
+    // Called by the window manager when the window is shown and taken off.
+    virtual void Shown();
+    virtual void TakenOff();
+
+    // Places the menu, tool and status bars along the frame.
+    void Layout();
+    bool HasBorder() const;
+
+    // The menu bar, if the window has one.
+    PullDownMenu *MenuBar() const;
+
+  private:
+    int HandleKey(Event &event);
+    int HandleMouse(Event &event);
+    bool MoveCurrent(int step);
+    bool PressHotKey(char32_t letter, Event &event);
+    Object *ObjectAt(int column, int row) const;
+    void CollectSelectable(const Object &from, std::vector<Object *> &out) const;
+
+    Object *current_ = nullptr;
+    int loadError_ = 0;
+};
+
+} // namespace kit
+
+#endif

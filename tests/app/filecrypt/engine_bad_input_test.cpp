@@ -1,0 +1,146 @@
+// Damaged files and files that change under the engine: each gives its result code,
+// loses nothing and leaves no temporary file.
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <unistd.h>
+
+#include "app/filecrypt/cipher_select.h"
+#include "app/filecrypt/crypt_engine.h"
+#include "app/filecrypt/result_codes.h"
+#include "platform/dos/fault_file_system.h"
+#include "tests/app/filecrypt/engine_fixture.h"
+
+namespace {
+
+using namespace engine_test;
+
+struct DamagedFile : EngineFixture {
+    std::string plain = Pattern(40000, 3);
+    std::string Encrypted(bool sealed) {
+        MakeFile(plain);
+        EXPECT_EQ(EncryptOneFile(path, kKey, sealed, CIPHER_SOFTWARE), CRYPT_OK);
+        return ReadFile(path);
+    }
+};
+
+TEST_F(DamagedFile, EachDamageGivesItsCode) {
+    const std::string sealed = Encrypted(true), unsealed = Encrypted(false);
+    struct Case {
+        const char *what;
+        std::string bytes;
+        bool checkSeal;
+        int code;
+        std::size_t plainOut; // length of the decrypted file when the code is 0
+    };
+    const Case cases[] = {
+        {"signature and 40 bytes", sealed.substr(0, 40), true, CRYPT_BAD_HEADER, 0},
+        {"signature in 7 bytes", sealed.substr(0, 7), true, CRYPT_NOT_ENCRYPTED, 0},
+        {"header without data, sealed", sealed.substr(0, 64), true, CRYPT_SEAL_MISMATCH, 0},
+        {"cut in the data, sealed", sealed.substr(0, 64 + 20000), true, CRYPT_SEAL_MISMATCH, 0},
+        {"data not a multiple of 8, sealed", sealed.substr(0, 64 + 1003), true, CRYPT_SEAL_MISMATCH,
+         0},
+        {"junk after the data, sealed", sealed + "junk", true, CRYPT_SEAL_MISMATCH, 0},
+        {"cut in the data", unsealed.substr(0, 64 + 20000), false, CRYPT_OK, 20000},
+        {"data not a multiple of 8", unsealed.substr(0, 64 + 1003), false, CRYPT_OK, 1000},
+        {"junk after the data", unsealed + std::string(100, 'j'), false, CRYPT_OK, 40000},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        MakeFile(c.bytes, 0444);
+        EXPECT_EQ(CheckOneFile(path, kKey, true, CIPHER_SOFTWARE),
+                  c.code == CRYPT_SEAL_MISMATCH || c.code == CRYPT_OK ? CRYPT_OK : c.code);
+        int r = DecryptOneFile(path, kKey, c.checkSeal, CIPHER_SOFTWARE);
+        EXPECT_EQ(r, c.code);
+        if (r == CRYPT_SEAL_MISMATCH) {
+            EXPECT_EQ(FinishSealQuestion(path, kKey, false), CRYPT_OK);
+        }
+        if (c.code == CRYPT_OK) {
+            EXPECT_EQ(ReadFile(path), plain.substr(0, c.plainOut));
+        } else {
+            EXPECT_EQ(ReadFile(path), c.bytes);
+        }
+        EXPECT_EQ(NamesIn(dir.Path()), OnlyTheFile());
+    }
+}
+
+TEST_F(EngineFixture, AFileThatVanishesAfterTheCheckIsAReadError) {
+    MakeFile("here a moment ago");
+    ASSERT_EQ(CheckOneFile(path, kKey, false, CIPHER_SOFTWARE), CRYPT_OK);
+    std::remove(path.c_str());
+    EXPECT_EQ(EncryptOneFile(path, kKey, false, CIPHER_SOFTWARE), CRYPT_READ_ERROR);
+    EXPECT_EQ(DecryptOneFile(path, kKey, false, CIPHER_SOFTWARE), CRYPT_READ_ERROR);
+    EXPECT_TRUE(NamesIn(dir.Path()).empty());
+}
+
+// A file changed while the engine reads it: the engine notices and keeps the file as
+// it now stands.
+std::string gChangePath;
+enum class Change { Grow, Replace } gChange;
+bool gChanged = false;
+void ChangeTheFile(std::uint64_t, std::uint64_t) {
+    if (gChanged)
+        return;
+    gChanged = true;
+    if (gChange == Change::Grow) {
+        std::FILE *f = std::fopen(gChangePath.c_str(), "ab");
+        std::fputs("appended while encrypting", f);
+        std::fclose(f);
+    } else {
+        WriteFile(gChangePath + ".new", "a new file");
+        std::rename((gChangePath + ".new").c_str(), gChangePath.c_str());
+    }
+}
+
+TEST_F(EngineFixture, AFileThatChangesDuringTheRunIsKeptAsItNowIs) {
+    for (Change change : {Change::Grow, Change::Replace}) {
+        MakeFile(Pattern(100000));
+        gChangePath = path;
+        gChange = change;
+        gChanged = false;
+        SetCryptProgress(ChangeTheFile);
+        const int r = EncryptOneFile(path, kKey, false, CIPHER_SOFTWARE);
+        SetCryptProgress(nullptr);
+        EXPECT_EQ(r, CRYPT_READ_ERROR);
+        EXPECT_EQ(ReadFile(path), change == Change::Grow
+                                      ? Pattern(100000) + "appended while encrypting"
+                                      : "a new file");
+        EXPECT_EQ(NamesIn(dir.Path()), OnlyTheFile());
+    }
+}
+
+TEST_F(EngineFixture, AFolderThatCannotBeReadOrWrittenChangesNothing) {
+    MakeFile("plain");
+    const FileState before = StateOf(path);
+    struct Case {
+        dos::FileOp op;
+        int n;
+        int code;
+    };
+    // Open 1 and 2 read the file, open 3 creates the output beside it.
+    const Case cases[] = {
+        {dos::FileOp::Stat, 1, CRYPT_READ_ERROR},
+        {dos::FileOp::Open, 1, CRYPT_READ_ERROR},
+        {dos::FileOp::Open, 2, CRYPT_READ_ERROR},
+        {dos::FileOp::Open, 3, CRYPT_WRITE_ERROR},
+    };
+    for (const Case &c : cases) {
+        dos::ScopedFaultFs fs;
+        fs->FailNth(c.op, c.n, EACCES);
+        EXPECT_EQ(EncryptOneFile(path, kKey, false, CIPHER_SOFTWARE), c.code);
+        EXPECT_TRUE(StateOf(path) == before);
+        EXPECT_EQ(NamesIn(dir.Path()), OnlyTheFile());
+    }
+}
+
+TEST_F(EngineFixture, AFileTooLongForTheHeaderIsRefused) {
+    // A sparse file one byte longer than the 32-bit length field can hold.
+    MakeFile("x");
+    ASSERT_EQ(::truncate(path.c_str(), 0x100000000LL), 0);
+    EXPECT_EQ(CheckOneFile(path, kKey, false, CIPHER_SOFTWARE), CRYPT_TEMP_NAME);
+    EXPECT_EQ(EncryptOneFile(path, kKey, false, CIPHER_SOFTWARE), CRYPT_TEMP_NAME);
+    EXPECT_EQ(NamesIn(dir.Path()), OnlyTheFile());
+}
+
+} // namespace

@@ -1,0 +1,260 @@
+// Every file-system call of each operation fails in turn (EIO, ENOSPC, or a short
+// write). Afterwards the file must be either exactly as before (bytes, mode, time) or
+// completely done, no temporary file may be left, and the result code must be one that
+// the failing kind of call can give.
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <functional>
+#include <map>
+#include <set>
+
+#include "app/filecrypt/cipher_select.h"
+#include "app/filecrypt/crypt_engine.h"
+#include "app/filecrypt/result_codes.h"
+#include "platform/dos/fault_file_system.h"
+#include "tests/app/filecrypt/engine_fixture.h"
+
+namespace {
+
+using namespace engine_test;
+using dos::FileOp;
+
+// Result codes a failing call of each kind may lead to; 0 where the engine may go on.
+const std::map<FileOp, std::set<int>> kAllowed = {
+    {FileOp::Open, {CRYPT_READ_ERROR, CRYPT_WRITE_ERROR, CRYPT_OK}},
+    {FileOp::Read, {CRYPT_BAD_HEADER, CRYPT_READ_ERROR}},
+    {FileOp::Write, {CRYPT_WRITE_ERROR, CRYPT_OK}},
+    {FileOp::Seek, {CRYPT_READ_ERROR, CRYPT_WRITE_ERROR, CRYPT_OK}},
+    {FileOp::Fsync, {CRYPT_WRITE_ERROR, CRYPT_OK}},
+    {FileOp::Close, {CRYPT_WRITE_ERROR, CRYPT_OK}},
+    {FileOp::Rename, {CRYPT_WRITE_ERROR}},
+    {FileOp::Unlink, {CRYPT_OK}},
+    {FileOp::Chmod, {CRYPT_WRITE_ERROR, CRYPT_OK}},
+    {FileOp::Chown, {CRYPT_OK}},
+    {FileOp::Stat, {CRYPT_READ_ERROR, CRYPT_WRITE_ERROR, CRYPT_OK}},
+    {FileOp::SetTimes, {CRYPT_WRITE_ERROR}},
+    {FileOp::Link, {CRYPT_OK}},
+    {FileOp::Truncate, {CRYPT_OK}},
+};
+
+const FileOp kAllOps[] = {FileOp::Open,  FileOp::Read,    FileOp::Write,  FileOp::Seek,
+                          FileOp::Fsync, FileOp::Close,   FileOp::Rename, FileOp::Unlink,
+                          FileOp::Chmod, FileOp::Chown,   FileOp::Stat,   FileOp::SetTimes,
+                          FileOp::Link,  FileOp::Truncate};
+
+const char *OpName(FileOp op) {
+    static const char *const names[] = {"open",  "read",   "write",  "seek",    "fsync",
+                                        "close", "rename", "unlink", "chmod",   "chown",
+                                        "stat",  "times",  "link",   "truncate"};
+    return names[static_cast<int>(op)];
+}
+
+struct Scenario {
+    const char *name;
+    // Puts the file in its state before the operation (through the real file system).
+    std::function<void(EngineFiles &)> prepare;
+    std::function<int(const std::string &)> run;
+    // Checks the file after run returned 0 (or 160).
+    std::function<void(EngineFiles &)> expectDone;
+    bool modeMayLoseReadOnly = false; // a failed seal check takes read-only off
+    bool questionFileMayStay = false; // FinishSealQuestion may keep the empty output file
+};
+
+const std::string kPlain = Pattern(3 * 32768 + 1001, 7);
+
+void MakeEncrypted(EngineFiles &f, bool sealed) {
+    f.MakeFile(kPlain, 0640);
+    ASSERT_EQ(EncryptOneFile(f.path, kKey, sealed, CIPHER_SOFTWARE), CRYPT_OK);
+}
+
+void ExpectDecryptsToPlain(EngineFiles &f) {
+    ASSERT_EQ(DecryptOneFile(f.path, kKey, false, CIPHER_SOFTWARE), CRYPT_OK);
+    EXPECT_EQ(ReadFile(f.path), kPlain);
+}
+
+void ExpectPlain(EngineFiles &f) {
+    EXPECT_EQ(ReadFile(f.path), kPlain);
+}
+
+std::vector<Scenario> Scenarios() {
+    auto encrypt = [](bool sealed) {
+        return [sealed](const std::string &p) {
+            return EncryptOneFile(p, kKey, sealed, CIPHER_SOFTWARE);
+        };
+    };
+    auto decrypt = [](bool check) {
+        return [check](const std::string &p) {
+            return DecryptOneFile(p, kKey, check, CIPHER_SOFTWARE);
+        };
+    };
+    auto waitingForQuestion = [](EngineFiles &f) {
+        MakeEncrypted(f, false);
+        ASSERT_EQ(DecryptOneFile(f.path, kKey, true, CIPHER_SOFTWARE), CRYPT_NO_SEAL);
+    };
+    return {
+        {"encrypt", [](EngineFiles &f) { f.MakeFile(kPlain, 0640); }, encrypt(false),
+         ExpectDecryptsToPlain},
+        {"encrypt sealed", [](EngineFiles &f) { f.MakeFile(kPlain, 0640); }, encrypt(true),
+         ExpectDecryptsToPlain},
+        {"decrypt", [](EngineFiles &f) { MakeEncrypted(f, true); }, decrypt(false), ExpectPlain},
+        {"decrypt with seal check", [](EngineFiles &f) { MakeEncrypted(f, true); }, decrypt(true),
+         ExpectPlain, true},
+        {"finish: decrypt anyway", waitingForQuestion,
+         [](const std::string &p) { return FinishSealQuestion(p, kKey, true); }, ExpectPlain, false,
+         true},
+        {"finish: keep", waitingForQuestion,
+         [](const std::string &p) { return FinishSealQuestion(p, kKey, false); },
+         [](EngineFiles &f) {
+             EXPECT_EQ(ReadFile(f.path).size(), 64 + (kPlain.size() + 7) / 8 * 8);
+         },
+         false, true},
+    };
+}
+
+struct Fault {
+    FileOp op;
+    int n;
+    int err; // 0: a short write of 5 bytes
+};
+
+class EngineFaults : public ::testing::TestWithParam<int> {};
+
+TEST_P(EngineFaults, EveryFailingCallLeavesTheOriginalOrTheFinishedFile) {
+    const Scenario scenario = Scenarios()[static_cast<std::size_t>(GetParam())];
+    SCOPED_TRACE(scenario.name);
+
+    // A run without faults counts the calls of each kind.
+    std::map<FileOp, int> calls;
+    {
+        EngineFiles f;
+        scenario.prepare(f);
+        dos::ScopedFaultFs fs;
+        int r = scenario.run(f.path);
+        ASSERT_TRUE(r == CRYPT_OK) << r;
+        for (FileOp op : kAllOps)
+            calls[op] = fs->Calls(op);
+    }
+    std::vector<Fault> faults;
+    for (FileOp op : kAllOps)
+        for (int n = 1; n <= calls[op]; ++n) {
+            faults.push_back({op, n, EIO});
+            faults.push_back({op, n, ENOSPC});
+            if (op == FileOp::Write)
+                faults.push_back({op, n, 0});
+        }
+    ASSERT_FALSE(faults.empty());
+
+    for (const Fault &fault : faults) {
+        SCOPED_TRACE(std::string(OpName(fault.op)) + " #" + std::to_string(fault.n) + " errno " +
+                     std::to_string(fault.err));
+        EngineFiles f;
+        scenario.prepare(f);
+        const FileState before = StateOf(f.path);
+        const std::set<std::string> namesBefore = NamesIn(f.dir.Path());
+        int r;
+        {
+            dos::ScopedFaultFs fs;
+            if (fault.err == 0)
+                fs->ShortWriteNth(fault.n, 5);
+            else
+                fs->FailNth(fault.op, fault.n, fault.err);
+            r = scenario.run(f.path);
+            ASSERT_TRUE(fs->Fired());
+        }
+        if (fault.err == 0) {
+            EXPECT_EQ(r, CRYPT_OK) << "a short write is written in full";
+        } else {
+            EXPECT_TRUE(kAllowed.at(fault.op).count(r)) << "result " << r;
+        }
+        std::set<std::string> names = NamesIn(f.dir.Path());
+        if (fault.op == FileOp::Unlink) {
+            // The failed call itself may leave one name behind.
+            EXPECT_LE(names.size(), 2u);
+        } else if (r != CRYPT_OK && scenario.questionFileMayStay) {
+            EXPECT_TRUE(names == namesBefore || names == f.OnlyTheFile());
+        } else {
+            EXPECT_EQ(names, f.OnlyTheFile());
+        }
+        if (r == CRYPT_OK) {
+            scenario.expectDone(f);
+        } else {
+            FileState after = StateOf(f.path);
+            if (scenario.modeMayLoseReadOnly)
+                after.mode = before.mode;
+            EXPECT_TRUE(after == before) << "the original changed";
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Operations, EngineFaults, ::testing::Range(0, 6));
+
+using EngineFault = EngineFixture;
+
+// A few faults pinned to the result code they must give.
+TEST_F(EngineFault, AFullDiskDuringTheDataEndsWithAWriteError) {
+    MakeFile(kPlain);
+    const FileState before = StateOf(path);
+    dos::ScopedFaultFs fs;
+    fs->FailNth(FileOp::Write, 3, ENOSPC, true);
+    EXPECT_EQ(EncryptOneFile(path, kKey, true, CIPHER_SOFTWARE), CRYPT_WRITE_ERROR);
+    EXPECT_TRUE(StateOf(path) == before);
+    EXPECT_EQ(NamesIn(dir.Path()), OnlyTheFile());
+}
+
+TEST_F(EngineFault, TooLittleFreeSpaceIsRefusedBeforeAnythingIsWritten) {
+    MakeFile(kPlain);
+    const FileState before = StateOf(path);
+    dos::ScopedFaultFs fs;
+    fs->FakeFreeSpace(4096, 3);
+    EXPECT_EQ(EncryptOneFile(path, kKey, false, CIPHER_SOFTWARE), CRYPT_NO_SPACE);
+    EXPECT_EQ(fs->Calls(FileOp::Write), 0);
+    EXPECT_TRUE(StateOf(path) == before);
+    EXPECT_EQ(NamesIn(dir.Path()), OnlyTheFile());
+}
+
+TEST_F(EngineFault, AFailingOutputFsyncOrRenameKeepsTheOriginal) {
+    for (FileOp op : {FileOp::Fsync, FileOp::Rename, FileOp::SetTimes, FileOp::Chmod}) {
+        SCOPED_TRACE(OpName(op));
+        MakeFile(kPlain);
+        const FileState before = StateOf(path);
+        dos::ScopedFaultFs fs;
+        fs->FailNth(op, 1, EIO);
+        EXPECT_EQ(EncryptOneFile(path, kKey, false, CIPHER_SOFTWARE), CRYPT_WRITE_ERROR);
+        EXPECT_TRUE(StateOf(path) == before);
+        EXPECT_EQ(NamesIn(dir.Path()), OnlyTheFile());
+    }
+}
+
+TEST_F(EngineFault, AFailingDirectoryFsyncPutsTheOriginalBack) {
+    MakeFile(kPlain);
+    const FileState before = StateOf(path);
+    dos::ScopedFaultFs fs;
+    fs->FailNth(FileOp::Fsync, 2, EIO); // 1: the output file, 2: its folder
+    EXPECT_EQ(EncryptOneFile(path, kKey, false, CIPHER_SOFTWARE), CRYPT_WRITE_ERROR);
+    EXPECT_TRUE(StateOf(path) == before);
+    EXPECT_EQ(NamesIn(dir.Path()), OnlyTheFile());
+}
+
+TEST_F(EngineFault, AFileSystemThatCannotSwapNamesStillReplacesTheFile) {
+    MakeFile(kPlain);
+    dos::ScopedFaultFs fs;
+    fs->FailNth(FileOp::Rename, 1, EINVAL);
+    ASSERT_EQ(EncryptOneFile(path, kKey, true, CIPHER_SOFTWARE), CRYPT_OK);
+    EXPECT_EQ(fs->Calls(FileOp::Rename), 2);
+    EXPECT_EQ(NamesIn(dir.Path()), OnlyTheFile());
+    fs->Reset();
+    ExpectDecryptsToPlain(*this);
+}
+
+TEST_F(EngineFault, AReadErrorInTheDataIsAReadError) {
+    MakeFile(kPlain);
+    const FileState before = StateOf(path);
+    dos::ScopedFaultFs fs;
+    fs->FailNth(FileOp::Read, 3, EIO); // 1: the probe, 2: the first chunk
+    EXPECT_EQ(EncryptOneFile(path, kKey, false, CIPHER_SOFTWARE), CRYPT_READ_ERROR);
+    EXPECT_TRUE(StateOf(path) == before);
+    EXPECT_EQ(NamesIn(dir.Path()), OnlyTheFile());
+}
+
+} // namespace

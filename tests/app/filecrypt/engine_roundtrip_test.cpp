@@ -1,0 +1,260 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "app/filecrypt/cipher_select.h"
+#include "app/filecrypt/crypt_engine.h"
+#include "app/filecrypt/result_codes.h"
+#include "tests/app/filecrypt/engine_fixture.h"
+#include "tests/app/filecrypt/engine_reference.h"
+#include "tests/app/filecrypt/file_image_fixture.h"
+
+namespace {
+
+using namespace engine_test;
+
+struct RoundTrip : EngineFixture, ::testing::WithParamInterface<std::tuple<std::size_t, bool>> {};
+
+TEST_P(RoundTrip, EncryptsToTheFormatAndDecryptsBack) {
+    const auto [length, sealed] = GetParam();
+    const std::string plain = Pattern(length, static_cast<unsigned>(length));
+    MakeFile(plain, 0640);
+    const FileState before = StateOf(path);
+
+    ASSERT_EQ(EncryptOneFile(path, kKey, sealed, CIPHER_SOFTWARE), CRYPT_OK);
+    const FileState encrypted = StateOf(path);
+    EXPECT_EQ(encrypted.bytes.size(), 64 + (length + 7) / 8 * 8);
+    EXPECT_EQ(encrypted.mode, 0440u);
+    EXPECT_TRUE(encrypted.mtime.tv_sec == before.mtime.tv_sec &&
+                encrypted.mtime.tv_nsec == before.mtime.tv_nsec);
+    EXPECT_EQ(NamesIn(dir.Path()), OnlyTheFile());
+    ExpectReferenceFile(encrypted.bytes, plain, sealed, 0x20);
+
+    EXPECT_EQ(CheckOneFile(path, kKey, true, CIPHER_SOFTWARE), CRYPT_OK);
+    ASSERT_EQ(DecryptOneFile(path, kKey, sealed, CIPHER_SOFTWARE), CRYPT_OK);
+    mode_t mask = ::umask(0);
+    ::umask(mask);
+    FileState expected = before;
+    expected.mode = 0440 | (0222 & ~mask);
+    EXPECT_TRUE(StateOf(path) == expected);
+    EXPECT_EQ(NamesIn(dir.Path()), OnlyTheFile());
+}
+
+INSTANTIATE_TEST_SUITE_P(Lengths, RoundTrip,
+                         ::testing::Combine(::testing::Values(1, 7, 8, 9, 32767, 32768, 32769,
+                                                              65536, 3 * 1024 * 1024 + 5),
+                                            ::testing::Bool()));
+
+using Engine = EngineFixture;
+
+TEST_F(Engine, AReadOnlyFileComesBackReadOnly) {
+    MakeFile("read only", 0400);
+    ASSERT_EQ(EncryptOneFile(path, kKey, false, CIPHER_SOFTWARE), CRYPT_OK);
+    EXPECT_EQ(static_cast<std::uint8_t>(ReadFile(path)[fixture::kAttributes]), 0x21);
+    ASSERT_EQ(DecryptOneFile(path, kKey, false, CIPHER_SOFTWARE), CRYPT_OK);
+    EXPECT_EQ(StateOf(path).mode, 0400u);
+    EXPECT_EQ(ReadFile(path), "read only");
+}
+
+TEST_F(Engine, AHiddenFileRecordsItsAttributes) {
+    path = dir / ".hidden.txt";
+    MakeFile("hidden");
+    ASSERT_EQ(EncryptOneFile(path, kKey, false, CIPHER_SOFTWARE), CRYPT_OK);
+    EXPECT_EQ(static_cast<std::uint8_t>(ReadFile(path)[fixture::kAttributes]), 0x22);
+    ASSERT_EQ(DecryptOneFile(path, kKey, false, CIPHER_SOFTWARE), CRYPT_OK);
+    EXPECT_EQ(ReadFile(path), "hidden");
+}
+
+TEST_F(Engine, RefusesTheWrongKindOfFileAndChangesNothing) {
+    MakeFile("plain text");
+    const FileState plain = StateOf(path);
+    EXPECT_EQ(DecryptOneFile(path, kKey, true, CIPHER_SOFTWARE), CRYPT_NOT_ENCRYPTED);
+    EXPECT_EQ(CheckOneFile(path, kKey, true, CIPHER_SOFTWARE), CRYPT_NOT_ENCRYPTED);
+    EXPECT_TRUE(StateOf(path) == plain);
+    ASSERT_EQ(EncryptOneFile(path, kKey, true, CIPHER_SOFTWARE), CRYPT_OK);
+    const FileState encrypted = StateOf(path);
+    EXPECT_EQ(EncryptOneFile(path, kKey, true, CIPHER_SOFTWARE), CRYPT_ENCRYPTED);
+    EXPECT_EQ(CheckOneFile(path, kKey, false, CIPHER_SOFTWARE), CRYPT_ENCRYPTED);
+    EXPECT_EQ(DecryptOneFile(path, kOtherKey, true, CIPHER_SOFTWARE), CRYPT_WRONG_KEY);
+    EXPECT_EQ(CheckOneFile(path, kOtherKey, true, CIPHER_SOFTWARE), CRYPT_WRONG_KEY);
+    EXPECT_TRUE(StateOf(path) == encrypted);
+    EXPECT_EQ(NamesIn(dir.Path()), OnlyTheFile());
+}
+
+TEST_F(Engine, FilesUnderTheTemporaryNamesGoWhateverTheOutcome) {
+    MakeFile("plain text");
+    const std::uint8_t number = static_cast<std::uint8_t>(::getpid() & 0xFF);
+    char out[16], aside[16];
+    std::snprintf(out, sizeof out, "BRIEF.$%02X", number);
+    std::snprintf(aside, sizeof aside, "BRIEF.$%02X", static_cast<std::uint8_t>(number + 1));
+    WriteFile(dir / out, "stale");
+    WriteFile(dir / aside, "stale");
+    EXPECT_EQ(DecryptOneFile(path, kKey, false, CIPHER_SOFTWARE), CRYPT_NOT_ENCRYPTED);
+    EXPECT_EQ(NamesIn(dir.Path()), OnlyTheFile());
+}
+
+TEST_F(Engine, AFileNamedLikeItsOwnTemporaryFileIsKept) {
+    char name[16];
+    std::snprintf(name, sizeof name, "BRIEF.$%02X", static_cast<std::uint8_t>(::getpid() & 0xFF));
+    path = dir / name;
+    MakeFile("named like a temporary file");
+    ASSERT_EQ(EncryptOneFile(path, kKey, true, CIPHER_SOFTWARE), CRYPT_OK);
+    ASSERT_EQ(DecryptOneFile(path, kKey, true, CIPHER_SOFTWARE), CRYPT_OK);
+    EXPECT_EQ(ReadFile(path), "named like a temporary file");
+    EXPECT_EQ(NamesIn(dir.Path()), std::set<std::string>{name});
+}
+
+TEST_F(Engine, RefusedNamesAndEmptyFiles) {
+    MakeFile("");
+    EXPECT_EQ(EncryptOneFile(path, kKey, false, CIPHER_SOFTWARE), CRYPT_EMPTY_FILE);
+    EXPECT_EQ(DecryptOneFile(path, kKey, false, CIPHER_SOFTWARE), CRYPT_EMPTY_FILE);
+    WriteFile(dir / "autoexec.bat", "@echo off");
+    EXPECT_EQ(EncryptOneFile(dir / "autoexec.bat", kKey, false, CIPHER_SOFTWARE), CRYPT_EXCLUDED);
+    WriteFile(dir / "A.TMP", "x");
+    EXPECT_EQ(CheckOneFile(dir / "A.TMP", kKey, false, CIPHER_SOFTWARE), CRYPT_TEMP_NAME);
+    ::symlink("BRIEF.TXT", (dir / "link").c_str());
+    EXPECT_EQ(EncryptOneFile(dir / "link", kKey, false, CIPHER_SOFTWARE), CRYPT_TEMP_NAME);
+    EXPECT_EQ(ReadFile(path), "");
+}
+
+// Files of the older versions, built from the format's definition.
+struct OlderVersion : EngineFixture {
+    void MakeVersion(std::uint8_t version, bool sealed) {
+        fixture::FileSpec spec;
+        spec.version = version;
+        spec.sealed = sealed;
+        spec.plain = Bytes("written by an earlier version");
+        std::memcpy(spec.userKey.data(), kKey, 8);
+        std::vector<std::uint8_t> file = fixture::BuildFile(spec);
+        MakeFile(std::string(file.begin(), file.end()), 0444);
+    }
+};
+
+TEST_F(OlderVersion, VersionZeroDecryptsButReportsThatItCannotCarryASeal) {
+    MakeVersion(0, false);
+    EXPECT_EQ(DecryptOneFile(path, kKey, true, CIPHER_SOFTWARE), CRYPT_OLD_VERSION);
+    EXPECT_EQ(ReadFile(path), "written by an earlier version");
+    EXPECT_EQ(NamesIn(dir.Path()), OnlyTheFile());
+}
+
+TEST_F(OlderVersion, VersionOneWithoutSealAsksTheSealQuestion) {
+    MakeVersion(1, false);
+    EXPECT_EQ(DecryptOneFile(path, kKey, true, CIPHER_SOFTWARE), CRYPT_NO_SEAL);
+    EXPECT_EQ(FinishSealQuestion(path, kKey, true), CRYPT_OK);
+    EXPECT_EQ(ReadFile(path), "written by an earlier version");
+    MakeVersion(1, false);
+    EXPECT_EQ(DecryptOneFile(path, kKey, false, CIPHER_SOFTWARE), CRYPT_OK);
+    EXPECT_EQ(ReadFile(path), "written by an earlier version");
+}
+
+TEST_F(OlderVersion, SealedVersionOneChecksItsSeal) {
+    MakeVersion(1, true);
+    EXPECT_EQ(DecryptOneFile(path, kKey, true, CIPHER_SOFTWARE), CRYPT_OK);
+    EXPECT_EQ(ReadFile(path), "written by an earlier version");
+}
+
+// Changing one byte of a sealed file: the code the check meets first.
+TEST_F(Engine, TamperingWithASealedFileIsCaught) {
+    const std::string plain = Pattern(40000);
+    MakeFile(plain);
+    ASSERT_EQ(EncryptOneFile(path, kKey, true, CIPHER_SOFTWARE), CRYPT_OK);
+    const std::string sealed = ReadFile(path);
+    struct Case {
+        std::size_t offset;
+        std::uint8_t value; // the byte is XORed with this
+        int code;
+    };
+    const Case cases[] = {
+        {0, 0x01, CRYPT_NOT_ENCRYPTED},
+        {3, 0x20, CRYPT_NOT_ENCRYPTED},
+        {6, 0x01, CRYPT_SEAL_MISMATCH},
+        {7, 0x01, CRYPT_SEAL_MISMATCH},
+        {10, 0x80, CRYPT_SEAL_MISMATCH},
+        {11, 0x01, CRYPT_SEAL_MISMATCH},
+        {26, 0x01, CRYPT_SEAL_MISMATCH},
+        {27, 0x01, CRYPT_SEAL_MISMATCH},
+        {34, 0x01, CRYPT_SEAL_MISMATCH},
+        {35, 0x01, CRYPT_WRONG_KEY},
+        {42, 0x01, CRYPT_WRONG_KEY},
+        {43, 0x01, CRYPT_SEAL_MISMATCH},
+        {44, 0x01, CRYPT_SEAL_MISMATCH},
+        {45, 0xFF, CRYPT_NO_SEAL},
+        {46, 0x01, CRYPT_SEAL_MISMATCH},
+        {53, 0x01, CRYPT_SEAL_MISMATCH},
+        {54, 0x03, CRYPT_WRONG_KEY},
+        {54, 0x01, CRYPT_SEAL_MISMATCH},
+        {55, 0x01, CRYPT_SEAL_MISMATCH},
+        {63, 0x01, CRYPT_SEAL_MISMATCH},
+        {64, 0x01, CRYPT_SEAL_MISMATCH},
+        {64 + 20000, 0x10, CRYPT_SEAL_MISMATCH},
+        {sealed.size() - 1, 0x01, CRYPT_SEAL_MISMATCH},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.offset);
+        std::string bad = sealed;
+        bad[c.offset] = static_cast<char>(bad[c.offset] ^ c.value);
+        MakeFile(bad, 0444);
+        EXPECT_EQ(DecryptOneFile(path, kKey, true, CIPHER_SOFTWARE), c.code);
+        if (c.code == CRYPT_SEAL_MISMATCH || c.code == CRYPT_NO_SEAL) {
+            // Waiting for the seal question: the file unchanged but writable, and an
+            // empty output file beside it.
+            const FileState waiting = StateOf(path);
+            EXPECT_EQ(waiting.bytes, bad);
+            EXPECT_NE(waiting.mode & 0200, 0u);
+            EXPECT_EQ(NamesIn(dir.Path()).size(), 2u);
+            EXPECT_EQ(FinishSealQuestion(path, kKey, false), CRYPT_OK);
+            EXPECT_EQ(ReadFile(path), bad);
+        } else {
+            EXPECT_TRUE(StateOf(path).bytes == bad);
+        }
+        EXPECT_EQ(NamesIn(dir.Path()), OnlyTheFile());
+    }
+}
+
+TEST_F(Engine, DecryptingAnywayAfterTheSealQuestionRestoresTheFile) {
+    const std::string plain = Pattern(70000);
+    MakeFile(plain, 0600);
+    const FileState before = StateOf(path);
+    ASSERT_EQ(EncryptOneFile(path, kKey, true, CIPHER_SOFTWARE), CRYPT_OK);
+    std::string bad = ReadFile(path);
+    bad[100] ^= 1;
+    ::chmod(path.c_str(), 0600);
+    WriteFile(path, bad);
+    ::chmod(path.c_str(), 0400);
+    const struct timespec times[2] = {before.mtime, before.mtime};
+    ::utimensat(AT_FDCWD, path.c_str(), times, 0);
+    ASSERT_EQ(DecryptOneFile(path, kKey, true, CIPHER_SOFTWARE), CRYPT_SEAL_MISMATCH);
+    ASSERT_EQ(FinishSealQuestion(path, kKey, true), CRYPT_OK);
+    const FileState after = StateOf(path);
+    EXPECT_EQ(after.bytes.size(), plain.size());
+    // Encrypted byte 100 is data byte 36: plain block 4 is garbled, block 5 has one bit flipped.
+    EXPECT_EQ(after.bytes.substr(0, 32), plain.substr(0, 32));
+    EXPECT_NE(after.bytes.substr(32, 8), plain.substr(32, 8));
+    EXPECT_EQ(after.bytes[44], plain[44] ^ 1);
+    EXPECT_EQ(after.bytes.substr(48), plain.substr(48));
+    EXPECT_EQ(after.mode, 0600u);
+    EXPECT_TRUE(after.mtime.tv_sec == before.mtime.tv_sec &&
+                after.mtime.tv_nsec == before.mtime.tv_nsec);
+    EXPECT_EQ(NamesIn(dir.Path()), OnlyTheFile());
+}
+
+TEST_F(Engine, TheSealQuestionBelongsToOneFileAndOneCall) {
+    MakeFile("plain");
+    EXPECT_EQ(FinishSealQuestion(path, kKey, true), CRYPT_READ_ERROR);
+    EXPECT_EQ(ReadFile(path), "plain");
+}
+
+TEST_F(Engine, TheSealQuestionFileMustNotChangeMeanwhile) {
+    MakeFile(Pattern(100));
+    ASSERT_EQ(EncryptOneFile(path, kKey, false, CIPHER_SOFTWARE), CRYPT_OK);
+    ASSERT_EQ(DecryptOneFile(path, kKey, true, CIPHER_SOFTWARE), CRYPT_NO_SEAL);
+    std::string changed = ReadFile(path) + "appended";
+    WriteFile(path, changed);
+    EXPECT_EQ(FinishSealQuestion(path, kKey, true), CRYPT_READ_ERROR);
+    EXPECT_EQ(ReadFile(path), changed);
+    EXPECT_EQ(FinishSealQuestion(path, kKey, false), CRYPT_READ_ERROR);
+}
+
+} // namespace

@@ -1,0 +1,107 @@
+// Encrypted files built in memory from the format's definition, with nettle's DES and
+// the field offsets written out here: the reference the header and seal code must meet.
+#ifndef VELM_TESTS_APP_FILECRYPT_FILE_IMAGE_FIXTURE_H
+#define VELM_TESTS_APP_FILECRYPT_FILE_IMAGE_FIXTURE_H
+
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "app/filecrypt/keycheck.h"
+#include "app/filecrypt/keycheck_tables.h"
+#include "tests/app/filecrypt/des_reference.h"
+
+namespace fixture {
+
+using reference::Block;
+
+// Offsets of the header fields.
+enum : std::size_t {
+    kMagic = 0,
+    kReserved6 = 6,
+    kPlainLength = 7,
+    kReserved11 = 11,
+    kIvBlock = 27,
+    kKeyCheck = 35,
+    kAttrMarker = 43,
+    kAttributes = 44,
+    kSealFlag = 45,
+    kSeal = 46,
+    kVersion = 54,
+    kReserved55 = 55,
+    kHeaderSize = 64
+};
+
+inline Block ReferenceOneWay(const Block &x) {
+    using namespace velm::keycheck_tables;
+    Block a = reference::Encrypt(kOneWayKey1, x.data()),
+          b = reference::Encrypt(kOneWayKey2, x.data());
+    for (int i = 0; i < 8; ++i)
+        a[i] ^= b[i];
+    return a;
+}
+
+struct FileSpec {
+    std::uint8_t version = 2;
+    std::vector<std::uint8_t> plain;
+    Block userKey{0x13, 0x34, 0x57, 0x79, 0x9B, 0xBC, 0xDF, 0xF1};
+    Block iv{'2', '0', '2', '6', '1', '2', '2', '2'};
+    bool sealed = true;
+    std::uint8_t attributes = 0x21;
+};
+
+// The file key the format prescribes: the key variant from version 2 on.
+inline Block FileKeyOf(const FileSpec &spec) {
+    Block key = spec.userKey;
+    if (spec.version >= 2)
+        DeriveKeyVariant(key.data());
+    return key;
+}
+
+// The seal of a whole file image whose header has seal zero: CBC-MAC from the initial
+// value, then the one-way value.
+inline Block ReferenceSeal(const std::uint8_t *fileKey, const Block &iv,
+                           std::vector<std::uint8_t> image) {
+    image.resize((image.size() + 7) / 8 * 8, 0);
+    return ReferenceOneWay(reference::CbcEncrypt(fileKey, iv, image.data(), image.size()));
+}
+
+inline std::vector<std::uint8_t> BuildFile(const FileSpec &spec) {
+    const Block key = FileKeyOf(spec);
+    std::vector<std::uint8_t> file(kHeaderSize, 0);
+    const std::uint8_t magic[6] = {0xCD, 0x20, 0x5A, 0x4F, 0x56, 0x1A};
+    std::memcpy(&file[kMagic], magic, 6);
+    std::uint32_t length = std::uint32_t(spec.plain.size());
+    for (int i = 0; i < 4; ++i)
+        file[kPlainLength + i] = std::uint8_t(length >> (8 * i));
+    Block ivBlock = spec.version >= 1 ? reference::Encrypt(key.data(), spec.iv.data()) : spec.iv;
+    std::memcpy(&file[kIvBlock], ivBlock.data(), 8);
+    Block check = reference::Encrypt(key.data(), velm::keycheck_tables::kMakerTag);
+    std::memcpy(&file[kKeyCheck], check.data(), 8);
+    file[kAttrMarker] = 0xFF;
+    file[kAttributes] = spec.attributes;
+    file[kSealFlag] = spec.sealed && spec.version >= 1 ? 0xFF : 0x00;
+    file[kVersion] = spec.version;
+
+    std::vector<std::uint8_t> data = spec.plain;
+    data.resize((data.size() + 7) / 8 * 8, 0);
+    reference::CbcEncrypt(key.data(), spec.iv, data.data(), data.size());
+    file.insert(file.end(), data.begin(), data.end());
+
+    if (file[kSealFlag] == 0xFF) {
+        Block seal = ReferenceSeal(key.data(), spec.iv, file);
+        std::memcpy(&file[kSeal], seal.data(), 8);
+    }
+    return file;
+}
+
+inline std::vector<std::uint8_t> Pattern(std::size_t n) {
+    std::vector<std::uint8_t> v(n);
+    for (std::size_t i = 0; i < n; ++i)
+        v[i] = std::uint8_t(i * 7 + 3);
+    return v;
+}
+
+} // namespace fixture
+
+#endif

@@ -1,0 +1,248 @@
+#include <gtest/gtest.h>
+
+#include <pty.h>
+#include <sys/stat.h>
+
+#include "app/filecrypt/result_codes.h"
+#include "tests/cli/cli_runner.h"
+
+namespace {
+
+const std::string kKeyArg = "--key-hex=133457799BBCDFF1";
+const std::string kOtherKeyArg = "--key-hex=0e329232ea6d0d73";
+
+std::string Pattern(std::size_t n) {
+    std::string s(n, '\0');
+    for (std::size_t i = 0; i < n; ++i)
+        s[i] = static_cast<char>(i * 31 + 7);
+    return s;
+}
+
+bool Contains(const std::string &text, const std::string &part) {
+    return text.find(part) != std::string::npos;
+}
+
+std::size_t CountNames(const std::string &dir) {
+    std::size_t n = 0;
+    for ([[maybe_unused]] auto &e : std::filesystem::directory_iterator(dir))
+        ++n;
+    return n;
+}
+
+struct Cli : ::testing::Test {
+    ProgramCopy program;
+    std::string File(const std::string &name, const std::string &bytes) {
+        std::string path = program / name;
+        WriteFile(path, bytes);
+        return path;
+    }
+};
+
+TEST_F(Cli, UsageErrorsExitWithTwoAndShowTheUsage) {
+    const std::string f = File("f.txt", "data");
+    const std::vector<std::vector<std::string>> cases = {
+        {},
+        {"frobnicate", f},
+        {"encrypt", f},
+        {"encrypt", kKeyArg},
+        {"encrypt", "--key-hex=1234", f},
+        {"encrypt", "--key-hex=ZZ3457799BBCDFF1", f},
+        {"encrypt", kKeyArg, "--key=name", f},
+        {"encrypt", kKeyArg, "--bogus", f},
+        {"encrypt", kKeyArg, "--seal=yes", f},
+        {"decrypt", kKeyArg, "--seal", f},
+        {"decrypt", kKeyArg, "--on-seal-error=maybe", f},
+        {"check", kKeyArg, f},
+        {"check", kKeyArg, "--for=both", f},
+        {"inspect"},
+        {"inspect", kKeyArg, f},
+    };
+    for (const auto &args : cases) {
+        std::string shown;
+        for (const auto &a : args)
+            shown += a + " ";
+        CliResult r = program.Run(args);
+        EXPECT_EQ(r.status, 2) << shown;
+        EXPECT_TRUE(Contains(r.err, "Aufruf:")) << shown << r.err;
+        EXPECT_FALSE(Contains(r.err, "3457799")) << "the key digits are never shown";
+    }
+    EXPECT_EQ(ReadFile(f), "data");
+}
+
+TEST_F(Cli, EncryptsAndDecryptsSeveralFilesAndLogsEach) {
+    const std::string a = File("a.txt", Pattern(100000)), b = File("b.txt", "short");
+    CliResult enc = program.Run({"encrypt", "--seal", kKeyArg, a, b});
+    EXPECT_EQ(enc.status, 0) << enc.err;
+    EXPECT_EQ(enc.err, "");
+    EXPECT_EQ(ReadFile(a).size(), 64 + 100000u);
+    CliResult dec = program.Run({"decrypt", kKeyArg, a, b});
+    EXPECT_EQ(dec.status, 0) << dec.err;
+    EXPECT_EQ(ReadFile(a), Pattern(100000));
+    EXPECT_EQ(ReadFile(b), "short");
+    // Log lines in the DOS code page: ü is 81, and the key's digits never appear.
+    const std::string hexName = "(Hex-Schl\x81ssel)";
+    const std::string expected = "Verschl\x81sselt mit: \"" + hexName + "\"  Datei: \"" + a +
+                                 "\"\r\n" + "Verschl\x81sselt mit: \"" + hexName + "\"  Datei: \"" +
+                                 b + "\"\r\n" + "Entschl\x81sselt mit: \"" + hexName +
+                                 "\"  Datei: \"" + a + "\"\r\n" + "Entschl\x81sselt mit: \"" +
+                                 hexName + "\"  Datei: \"" + b + "\"\r\n";
+    EXPECT_EQ(ReadFile(program / "RODURADA.LOG"), expected);
+}
+
+TEST_F(Cli, TheExitStatusIsTheCodeOfTheFirstFileNotDone) {
+    const std::string a = File("a.txt", "one"), c = File("c.txt", "three");
+    const std::string missing = program / "b.txt";
+    CliResult r = program.Run({"encrypt", kKeyArg, a, missing, c});
+    EXPECT_EQ(r.status, CRYPT_READ_ERROR);
+    EXPECT_EQ(r.err, "Lesefehler beim Bearbeiten der Datei:\n" + missing + "\n");
+    EXPECT_EQ(ReadFile(a).size(), 72u);
+    EXPECT_EQ(ReadFile(c).size(), 72u);
+
+    r = program.Run({"decrypt", kOtherKeyArg, a, c});
+    EXPECT_EQ(r.status, CRYPT_WRONG_KEY);
+    EXPECT_EQ(r.err, "Falscher Schlüssel für die Datei:\n" + a +
+                         "\nFalscher Schlüssel für die Datei:\n" + c + "\n");
+}
+
+TEST_F(Cli, CheckChangesNothing) {
+    const std::string f = File("f.txt", "plain");
+    EXPECT_EQ(program.Run({"check", "--for=encrypt", kKeyArg, f}).status, 0);
+    EXPECT_EQ(program.Run({"check", "--for=decrypt", kKeyArg, f}).status, CRYPT_NOT_ENCRYPTED);
+    ASSERT_EQ(program.Run({"encrypt", kKeyArg, f}).status, 0);
+    const std::string encrypted = ReadFile(f);
+    EXPECT_EQ(program.Run({"check", "--for=encrypt", kKeyArg, f}).status, CRYPT_ENCRYPTED);
+    EXPECT_EQ(program.Run({"check", "--for=decrypt", kOtherKeyArg, f}).status, CRYPT_WRONG_KEY);
+    EXPECT_EQ(program.Run({"check", "--for=decrypt", kKeyArg, f}).status, 0);
+    EXPECT_EQ(ReadFile(f), encrypted);
+}
+
+TEST_F(Cli, InspectShowsTheHeaderWithoutAKey) {
+    const std::string f = File("f.txt", Pattern(1234));
+    ::chmod(f.c_str(), 0444);
+    ASSERT_EQ(program.Run({"encrypt", "--seal", kKeyArg, f}).status, 0);
+    CliResult r = program.Run({"inspect", f});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out,
+              f + "\n  Version:        2\n  Klartextlänge:  1234 Bytes\n  Dateisiegel:    ja\n"
+                  "  Attribute:      21\n");
+    const std::string plain = File("p.txt", "not encrypted");
+    const std::string cut = File("cut.txt", ReadFile(f).substr(0, 40));
+    r = program.Run({"inspect", plain, cut});
+    EXPECT_EQ(r.status, CRYPT_NOT_ENCRYPTED);
+    EXPECT_EQ(r.err, "Die Datei ist nicht verschlüsselt:\n" + plain +
+                         "\nDie Datei besitzt einen defekten Header:\n" + cut + "\n");
+}
+
+TEST_F(Cli, ASealErrorKeepsTheFileOrDecryptsItOnRequest) {
+    const std::string f = File("f.txt", Pattern(5000));
+    ASSERT_EQ(program.Run({"encrypt", "--seal", kKeyArg, f}).status, 0);
+    std::string tampered = ReadFile(f);
+    tampered[2000] ^= 0x04;
+    ::chmod(f.c_str(), 0600);
+    WriteFile(f, tampered);
+
+    CliResult r = program.Run({"decrypt", kKeyArg, f});
+    EXPECT_EQ(r.status, CRYPT_SEAL_MISMATCH);
+    EXPECT_TRUE(
+        Contains(r.err, "Dateisiegel-Fehler. Die Datei wurde manipuliert.\nDie Datei kann nicht"));
+    EXPECT_TRUE(Contains(r.err, "(Abbruch) ?\n" + f + "\n"));
+    EXPECT_EQ(ReadFile(f), tampered);
+    EXPECT_TRUE(Contains(ReadFile(program / "RODURADA.LOG"),
+                         "MAC-Fehler: Schl\x81ssel: \"(Hex-Schl\x81ssel)\"  Datei: \"" + f));
+    EXPECT_EQ(CountNames(program.Dir().Path()), 5u) << "no output file left";
+
+    r = program.Run({"decrypt", "--on-seal-error=decrypt", kKeyArg, f});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(ReadFile(f).size(), 5000u);
+}
+
+TEST_F(Cli, AFileWithoutSealNeedsNoSealCheckToDecrypt) {
+    const std::string f = File("f.txt", "no seal here");
+    ASSERT_EQ(program.Run({"encrypt", kKeyArg, f}).status, 0);
+    CliResult r = program.Run({"decrypt", kKeyArg, f});
+    EXPECT_EQ(r.status, CRYPT_NO_SEAL);
+    EXPECT_TRUE(Contains(r.err, "Zu der Datei wurde kein Dateisiegel gespeichert."));
+    EXPECT_EQ(ReadFile(f).size(), 64u + 16u);
+    EXPECT_EQ(program.Run({"decrypt", "--no-seal-check", kKeyArg, f}).status, 0);
+    EXPECT_EQ(ReadFile(f), "no seal here");
+}
+
+TEST_F(Cli, TheBoardRunsFromTheSettingsFile) {
+    const std::string f = File("f.txt", Pattern(70000));
+    // No settings file: no board to use.
+    CliResult r = program.Run({"encrypt", "--board", kKeyArg, f}, {"QUADWIN_BOARD=0x300"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(Contains(r.err, "RODURADA.INI"));
+    std::string settings(16, '\0');
+    settings[2] = 0x03; // 0x300, little-endian in bytes 1-2
+    WriteFile(program / "RODURADA.INI", settings);
+    // A settings file but no board plugged in.
+    EXPECT_EQ(program.Run({"encrypt", "--board", kKeyArg, f}).status, 1);
+    EXPECT_EQ(ReadFile(f), Pattern(70000));
+
+    r = program.Run({"encrypt", "--seal", "--board", kKeyArg, f}, {"QUADWIN_BOARD=0x300"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    // The board and the software library write and read the same files.
+    EXPECT_EQ(program.Run({"check", "--for=decrypt", kKeyArg, f}).status, 0);
+    EXPECT_EQ(program.Run({"decrypt", kKeyArg, f}).status, 0);
+    EXPECT_EQ(ReadFile(f), Pattern(70000));
+}
+
+TEST_F(Cli, AnotherProgramDirectoryTakesTheLog) {
+    TempDir other;
+    const std::string f = File("f.txt", "x");
+    ASSERT_EQ(program
+                  .Run({"encrypt", "--dir=" + other.Path().substr(0, other.Path().size() - 1),
+                        kKeyArg, f})
+                  .status,
+              0);
+    EXPECT_TRUE(Contains(ReadFile(other / "RODURADA.LOG"), "Datei: \"" + f + "\""));
+    EXPECT_FALSE(std::filesystem::exists(program / "RODURADA.LOG"));
+}
+
+} // namespace
+
+namespace {
+
+// Runs velmcrypt with its standard error on a pseudo-terminal; returns what it wrote there.
+std::string RunOnTerminal(const ProgramCopy &program, const std::vector<std::string> &args) {
+    int master = -1, slave = -1;
+    if (::openpty(&master, &slave, nullptr, nullptr, nullptr) != 0)
+        return "no terminal";
+    pid_t pid = ::fork();
+    if (pid == 0) {
+        ::dup2(slave, 2);
+        ::close(master);
+        ::close(slave);
+        std::vector<char *> argv;
+        std::string path = program.Program();
+        argv.push_back(path.data());
+        for (const std::string &a : args)
+            argv.push_back(const_cast<char *>(a.c_str()));
+        argv.push_back(nullptr);
+        ::execv(path.c_str(), argv.data());
+        ::_exit(127);
+    }
+    ::close(slave);
+    std::string out;
+    char buf[4096];
+    for (ssize_t n; (n = ::read(master, buf, sizeof buf)) > 0;)
+        out.append(buf, static_cast<std::size_t>(n));
+    ::close(master);
+    int ws;
+    ::waitpid(pid, &ws, 0);
+    return out;
+}
+
+TEST_F(Cli, ALargeFileShowsAProgressBarOnATerminal) {
+    const std::string large = File("large.bin", Pattern(9u << 20));
+    const std::string small = File("small.bin", Pattern(100000));
+    const std::string shown = RunOnTerminal(program, {"encrypt", kKeyArg, large});
+    EXPECT_TRUE(Contains(shown, "100 % large.bin")) << shown.substr(0, 200);
+    EXPECT_TRUE(Contains(shown, "[########################################]"));
+    EXPECT_EQ(RunOnTerminal(program, {"encrypt", kKeyArg, small}), "");
+    // Not a terminal: no bar.
+    EXPECT_EQ(program.Run({"decrypt", "--no-seal-check", kKeyArg, large}).err, "");
+}
+
+} // namespace

@@ -1,0 +1,241 @@
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "tests/cli/keys_cli_runner.h"
+
+namespace {
+
+using Args = std::vector<std::string>;
+
+class KeyCommands : public ::testing::Test {
+  protected:
+    std::string KeyFile() const { return ReadFile(velm.Dir() / "RODURADA.KEY"); }
+    std::string Log() const { return ReadFile(velm.Dir() / "RODURADA.LOG"); }
+    bool HasKeyFile() const { return std::filesystem::exists(velm.Dir() / "RODURADA.KEY"); }
+    void SetUpPassword() { ASSERT_EQ(velm.Run({"passwd"}, "geheim1\ngeheim1\n").status, 0); }
+    CliResult Keys(Args args, const std::string &input = "GEHEIM1\n") const {
+        args.insert(args.begin(), "keys");
+        return velm.Run(args, input);
+    }
+    VelmcryptCopy velm;
+};
+
+TEST_F(KeyCommands, FirstPasswordWritesAnEmptyReadOnlyKeyFile) {
+    CliResult r = velm.Run({"passwd"}, "geheim1\ngeheim1\n");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(KeyFile().size(), 672u);
+    struct stat st;
+    ASSERT_EQ(::stat((velm.Dir() / "RODURADA.KEY").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0400u);
+    // The password is upper-cased like the logon's: any case opens the file.
+    r = Keys({"list"}, "GeHeIm1\n");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "");
+    EXPECT_NE(r.err.find("Keine Schlüssel vorhanden."), std::string::npos) << r.err;
+}
+
+TEST_F(KeyCommands, FirstPasswordThatBreaksTheRulesWritesNothing) {
+    struct Case {
+        const char *input;
+        const char *message;
+    } cases[] = {
+        {"kurz5\nkurz5\n", "Das Passwort muß aus mindestens 6 Buchstaben bestehen"},
+        {"geheim1\ngeheim2\n", "Die Passworte stimmen nicht überein."},
+        {"geheim1\n", "Kein Passwort eingegeben."},
+        {"", "Kein Passwort eingegeben."},
+        {"ABCDEFGHIJKLMNOPQ\nABCDEFGHIJKLMNOPQ\n", "höchstens 16 Zeichen"},
+        {"\xE4\xB8\xAD\xE6\x96\x87\xE5\xAD\x97\xE5\xAD\x97\xE5\xAD\x97\xE5\xAD\x97\n",
+         "nicht zulässig"},
+    };
+    for (const auto &c : cases) {
+        CliResult r = velm.Run({"passwd"}, c.input);
+        EXPECT_EQ(r.status, 1) << c.input;
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+        EXPECT_FALSE(HasKeyFile()) << c.input;
+    }
+    // Six spaces are six characters; umlauts count as one each.
+    EXPECT_EQ(velm.Run({"passwd"}, "      \n      \n").status, 0);
+    EXPECT_EQ(Keys({"list"}, "      \n").status, 0);
+}
+
+TEST_F(KeyCommands, AddListRemoveAndTheirLogLines) {
+    SetUpPassword();
+    CliResult r = Keys({"add", "  Hex", "--hex=0123456789abcd"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "Schlüssel \"Hex\" erzeugt.\n");
+    r = Keys({"add", "Satz-Schlüssel", "--phrase=Mein Geheimnis"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    r = Keys({"add", "Zufall", "--generate"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("Schlüsselwert: "), std::string::npos) << r.out;
+
+    r = Keys({"list"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out,
+              "\"Hex\"\tSchlüsselwert\n\"Satz-Schlüssel\"\tPaßphrase\n\"Zufall\"\tSchlüsselwert\n");
+
+    r = Keys({"remove", "Hex"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    r = Keys({"list"});
+    EXPECT_EQ(r.out, "\"Satz-Schlüssel\"\tPaßphrase\n\"Zufall\"\tSchlüsselwert\n");
+    EXPECT_EQ(Log(), "Schl\x81ssel \"Hex\" erzeugt\r\n"
+                     "Schl\x81ssel \"Satz-Schl\x81ssel\" erzeugt\r\n"
+                     "Schl\x81ssel \"Zufall\" erzeugt\r\n"
+                     "Schl\x81ssel \"Hex\" gel\x94scht\r\n");
+}
+
+TEST_F(KeyCommands, RefusedKeysLeaveTheKeyFile) {
+    SetUpPassword();
+    ASSERT_EQ(Keys({"add", "A", "--hex=0123456789ABCD"}).status, 0);
+    const std::string before = KeyFile();
+    struct Case {
+        Args args;
+        int status;
+        const char *message;
+    } cases[] = {
+        {{"add", "A", "--hex=11111111111111"}, 1, "Schlüssel bereits vorhanden."},
+        {{"add", "   ", "--hex=11111111111111"}, 1, "Schlüsselname ungültig."},
+        {{"add", "ABCDEFGHIJKLMNOPQ", "--hex=11111111111111"}, 1, "höchstens 16 Zeichen"},
+        {{"add", "\u4e2d", "--hex=11111111111111"}, 1, "Schlüsselname ungültig."},
+        {{"add", "B\x1b[2J", "--hex=11111111111111"}, 1, "Schlüsselname ungültig."},
+        {{"add", "B", "--phrase=\u4e2d"}, 1, "Falscher Schlüsselwert"},
+        {{"add", "B", "--hex=00000000000000"}, 1, "Falscher Schlüsselwert"},
+        {{"add", "B", "--hex=0123"}, 1, "Falscher Schlüsselwert"},
+        {{"add", "B", "--hex=0123456789ABCG"}, 1, "Falscher Schlüsselwert"},
+        {{"add", "B", "--phrase=   "}, 1, "Falscher Schlüsselwert"},
+        {{"add", "B", "--phrase=ABCDEFGHIJKLMNOPQ"}, 1, "höchstens 16 Zeichen"},
+        {{"add", "B"}, 2, "genau eine der Optionen"},
+        {{"add", "B", "--hex=11111111111111", "--generate"}, 2, "genau eine der Optionen"},
+        {{"add", "B", "--bogus"}, 2, "Unbekannte"},
+        {{"remove", "Fehlt"}, 1, "Schlüssel \"Fehlt\" nicht vorhanden."},
+        {{"remove"}, 2, "genau einen Schlüsselnamen"},
+        {{"frob"}, 2, "Unbekannter keys-Befehl"},
+    };
+    for (const auto &c : cases) {
+        CliResult r = Keys(c.args);
+        EXPECT_EQ(r.status, c.status) << c.args[0] << " " << c.args.back() << ": " << r.err;
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+        EXPECT_EQ(KeyFile(), before) << c.args.back();
+    }
+}
+
+TEST_F(KeyCommands, SeventeenthKeyIsRefused) {
+    SetUpPassword();
+    for (int i = 0; i < 16; ++i) {
+        char name[8];
+        std::snprintf(name, sizeof name, "K%d", i);
+        ASSERT_EQ(Keys({"add", name, "--generate"}).status, 0);
+    }
+    const std::string before = KeyFile();
+    CliResult r = Keys({"add", "K16", "--hex=0123456789ABCD"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("Maximal 16 Schlüssel zulässig."), std::string::npos) << r.err;
+    EXPECT_EQ(KeyFile(), before);
+}
+
+TEST_F(KeyCommands, WrongPasswordsChangeNothing) {
+    SetUpPassword();
+    ASSERT_EQ(Keys({"add", "A", "--hex=0123456789ABCD"}).status, 0);
+    const std::string before = KeyFile(), log = Log();
+    CliResult r = Keys({"add", "B", "--hex=0123456789ABCD"}, "falsch\nfalsch\nfalsch\nGEHEIM1\n");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("Zu viele Versuche bei der Passworteingabe."), std::string::npos) << r.err;
+    EXPECT_EQ(KeyFile(), before);
+    EXPECT_EQ(Log(), log);
+    r = velm.Run({"passwd"}, "falsch\n");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(KeyFile(), before);
+    // The third attempt still counts.
+    EXPECT_EQ(Keys({"list"}, "falsch\nfalsch\ngeheim1\n").status, 0);
+}
+
+TEST_F(KeyCommands, PasswordChangeKeepsTheKeys) {
+    SetUpPassword();
+    ASSERT_EQ(Keys({"add", "A", "--phrase=Satz"}).status, 0);
+    CliResult r = velm.Run({"passwd"}, "geheim1\nneues-pw\nNEUES-PW\n");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(Keys({"list"}, "geheim1\ngeheim1\ngeheim1\n").status, 1);
+    r = Keys({"list"}, "neues-pw\n");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "\"A\"\tPaßphrase\n");
+    // A change whose entries differ keeps the old password.
+    r = velm.Run({"passwd"}, "neues-pw\nanderes1\nanderes2\n");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(Keys({"list"}, "neues-pw\n").status, 0);
+}
+
+TEST_F(KeyCommands, WithoutAKeyFileTheKeyCommandsFail) {
+    for (Args args : {Args{"list"}, Args{"add", "A", "--generate"}, Args{"remove", "A"}}) {
+        CliResult r = Keys(args);
+        EXPECT_EQ(r.status, 1) << args[0];
+        EXPECT_NE(r.err.find("velmcrypt passwd"), std::string::npos) << r.err;
+        EXPECT_FALSE(HasKeyFile());
+    }
+}
+
+TEST_F(KeyCommands, ShortKeyFileIsReplacedOnlyByANewPassword) {
+    WriteFile(velm.Dir() / "RODURADA.KEY", std::string(671, 'x'));
+    EXPECT_EQ(Keys({"list"}).status, 1);
+    EXPECT_EQ(KeyFile(), std::string(671, 'x'));
+    CliResult r = velm.Run({"passwd"}, "geheim1\ngeheim1\n");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.err.find("unbrauchbar"), std::string::npos) << r.err;
+    EXPECT_EQ(KeyFile().size(), 672u);
+}
+
+TEST_F(KeyCommands, DamagedKeyFileIsNeverRewritten) {
+    SetUpPassword();
+    ASSERT_EQ(Keys({"add", "A", "--hex=0123456789ABCD"}).status, 0);
+    std::string bytes = KeyFile();
+    bytes[9] ^= 0x10; // the wrapped master key: every record turns to noise
+    ::chmod((velm.Dir() / "RODURADA.KEY").c_str(), 0600);
+    WriteFile(velm.Dir() / "RODURADA.KEY", bytes);
+    CliResult r = Keys({"list"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, "");
+    EXPECT_NE(r.err.find("beschädigt"), std::string::npos) << r.err;
+    for (Args args : {Args{"add", "B", "--generate"}, Args{"remove", "A"}}) {
+        r = Keys(args);
+        EXPECT_EQ(r.status, 1) << args[0];
+        EXPECT_NE(r.err.find("beschädigt"), std::string::npos) << r.err;
+    }
+    r = velm.Run({"passwd"}, "geheim1\nneues-pw\nneues-pw\n");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(KeyFile(), bytes);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(KeyCommands, CryptCommandsTakeTheKeyByNameAfterThePassword) {
+    SetUpPassword();
+    ASSERT_EQ(Keys({"add", "Büro", "--phrase=Geheimer Satz"}).status, 0);
+    const std::string file = velm.Dir() / "brief.txt",
+                      original = "Sehr geehrte Damen und Herren,\n";
+    WriteFile(file, original);
+    const std::string log = Log();
+
+    CliResult r = velm.Run({"encrypt", "--seal", "--key=Büro", file}, "geheim1\n");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(ReadFile(file), original);
+    r = velm.Run({"decrypt", "--key=Büro", file}, "falsch\nfalsch\nfalsch\n");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(ReadFile(file), original);
+    r = velm.Run({"decrypt", "--key=büro", file}, "geheim1\n");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("Schlüssel \"büro\" nicht vorhanden."), std::string::npos) << r.err;
+    r = velm.Run({"decrypt", "--key=Büro", file}, "geheim1\n");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(ReadFile(file), original);
+
+    EXPECT_EQ(Log(), log + "Verschl\x81sselt mit: \"B\x81ro\"  Datei: \"" + file + "\"\r\n" +
+                         "Entschl\x81sselt mit: \"B\x81ro\"  Datei: \"" + file + "\"\r\n");
+}
+
+} // namespace
