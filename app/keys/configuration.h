@@ -34,7 +34,8 @@ class Configuration {
     int GetKey(int i, std::uint8_t &kind, const char *&name, const char *&phrase,
                const std::uint8_t *&value) const;
     // Appends an entry (name and phrase 16-byte fields, value 8 bytes); the new count,
-    // or -1 when the table is full.
+    // or -1 when the table is full. Build entries with MakeNewKey (new_key.h): a record
+    // that is not a whole key (ClassifyKeyRecord) makes the saved file read as damaged.
     int AddKey(std::uint8_t kind, const char *name, const char *phrase, const std::uint8_t *value);
     // Removes entry i, the later ones move up; the new count, or -1.
     int RemoveKey(int i);

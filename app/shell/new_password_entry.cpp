@@ -7,11 +7,9 @@
 
 namespace {
 
-constexpr int kCancel = 11001;
-
 // A run that ended without an answer (0: the dialog went away, as when the terminal is
 // gone) counts as a cancel, so that the entry cannot go round for ever.
-bool Cancelled(int result) { return result == kCancel || result == 0; }
+bool Cancelled(int result) { return result == PASSWORD_CANCEL || result == 0; }
 
 } // namespace
 

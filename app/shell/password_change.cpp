@@ -11,8 +11,6 @@
 
 namespace {
 
-constexpr int kCancel = 11001;
-
 // Writes the key file under the new password, asking to retry while it fails. True once
 // it is written; false when the user gave up.
 bool SaveWithRetry(Configuration &config) {
@@ -29,7 +27,7 @@ bool SaveWithRetry(Configuration &config) {
 void ChangePassword(Configuration &config) {
     std::int16_t loggedOn = 0;
     LogonDialog logon(config);
-    if (logon.RunLogon(loggedOn) == kCancel) return;
+    if (logon.RunLogon(loggedOn) == PASSWORD_CANCEL) return;
     if (loggedOn == 0) {
         MessageWindow end("Programmende", "HAND", MSGBTN_OK, "%s", TOO_MANY_ATTEMPTS_TEXT);
         RunMessage(end);

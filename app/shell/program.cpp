@@ -1,6 +1,5 @@
 #include "app/shell/program.h"
 
-#include <cstdio>
 #include <ctime>
 
 #include "app/keys/configuration.h"
@@ -13,14 +12,11 @@
 #include "app/shell/message_window.h"
 #include "app/shell/start_directory.h"
 #include "app/shell/startup_logon.h"
-#include "app/shell/terminal_check.h"
-#include "platform/dos/program_directory.h"
 #include "platform/kit/display.h"
 #include "platform/kit/error_system.h"
 #include "platform/kit/event_manager.h"
 #include "platform/kit/help_system.h"
 #include "platform/kit/storage.h"
-#include "platform/kit/terminal_display.h"
 #include "platform/kit/window_manager.h"
 
 std::string WindowFilePath(const std::string &programDirectory) {
@@ -73,23 +69,4 @@ int RunProgram(std::unique_ptr<kit::Display> display, const std::string &program
     events.reset();
     display.reset();
     return 0;
-}
-
-int RunVelmwin() {
-    const std::string problem = TerminalProblem();
-    if (!problem.empty()) {
-        std::fprintf(stderr, "velmwin: %s\n", problem.c_str());
-        return 1;
-    }
-    const std::string programDirectory = dos::ProgramDirectory();
-    if (programDirectory.empty()) {
-        std::fprintf(stderr, "velmwin: Das Programmverzeichnis läßt sich nicht bestimmen.\n");
-        return 1;
-    }
-    auto display = kit::TerminalDisplay::Open();
-    if (!display) {
-        std::fprintf(stderr, "velmwin: Das Terminal läßt sich nicht öffnen (TERM prüfen).\n");
-        return 1;
-    }
-    return RunProgram(std::move(display), programDirectory);
 }

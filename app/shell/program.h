@@ -1,7 +1,7 @@
 // The program's run from start to end: the window kit, the window file, the configuration,
 // the first-run or logon sequence, the main window and the event loop, then the shutdown
 // in reverse order. Returns the exit code: 0 after a normal end or a failed logon, 1 when
-// the window file cannot be read or the terminal will not do.
+// the window file cannot be read.
 #ifndef VELM_APP_SHELL_PROGRAM_H
 #define VELM_APP_SHELL_PROGRAM_H
 
@@ -26,8 +26,5 @@ std::string WindowFilePath(const std::string &programDirectory);
 
 // Runs the program on a display made for it; takes the display over and destroys it last.
 int RunProgram(std::unique_ptr<kit::Display> display, const std::string &programDirectory);
-
-// The entry function: checks the terminal and runs the program on it.
-int RunVelmwin();
 
 #endif

@@ -3,6 +3,8 @@
 #include <array>
 #include <optional>
 
+#include "shared/wipe.h"
+
 namespace {
 
 // Bytes 80 to 9F of Windows-1252; 0 marks the five unassigned bytes.
@@ -88,17 +90,20 @@ int Win1252FromUnicode(char32_t c) {
 }
 
 bool Utf8ToWin1252(std::string_view utf8, std::string &out) {
+    // Passwords pass through here: a refused text leaves no partial copy behind.
+    SecureWipe(out.data(), out.size());
     out.clear();
-    std::string result;
-    result.reserve(utf8.size());
+    out.reserve(utf8.size());
     for (std::size_t pos = 0; pos < utf8.size();) {
         const auto c = DecodeOne(utf8, pos);
         const int b = c ? Win1252FromUnicode(*c) : -1;
-        if (b < 0)
+        if (b < 0) {
+            SecureWipe(out.data(), out.size());
+            out.clear();
             return false;
-        result += static_cast<char>(b);
+        }
+        out += static_cast<char>(b);
     }
-    out = std::move(result);
     return true;
 }
 

@@ -1,0 +1,408 @@
+// The whole program on the headless display: start-up, first run, logon, the main
+// window's commands and the exit question, in a temporary program directory.
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/hardware/board_settings_file.h"
+#include "app/shell/message_window.h"
+#include "app/shell/program.h"
+#include "app/shell/status_line.h"
+#include "platform/dos/fault_file_system.h"
+#include "platform/kit/controls.h"
+#include "platform/kit/environment.h"
+#include "platform/kit/headless_display.h"
+#include "platform/kit/window.h"
+#include "platform/kit/window_manager.h"
+#include "tests/platform/dos/temp_dir.h"
+
+namespace {
+
+using kit::KEY_ENTER;
+using kit::MOD_ALT;
+
+constexpr const char *kExitQuestion = "Wollen Sie das Programm wirklich verlassen ?";
+
+// One run of the program over a scripted headless display; records the title (and for a
+// message window its text, as formatted) of the window on top whenever the script asks.
+class ProgramRun {
+  public:
+    explicit ProgramRun(const std::string &dir) : dir_(dir), display_(std::make_unique<kit::HeadlessDisplay>()) {}
+
+    kit::HeadlessDisplay &Script() { return *display_; }
+    void Line(const std::string &text) {
+        display_->Type(text);
+        display_->Key(KEY_ENTER);
+    }
+    void Alt(char32_t letter) { display_->Key(letter, MOD_ALT); }
+    // Notes what the top window shows now, then answers with `key`.
+    void Note(char32_t key = KEY_ENTER, int modifiers = 0) {
+        display_->Step([this] { seen.push_back(TopWindow()); });
+        display_->Key(key, modifiers);
+    }
+    // Notes the top window without answering.
+    void Look() {
+        display_->Step([this] { seen.push_back(TopWindow()); });
+    }
+    void At(std::function<void()> step) { display_->Step(std::move(step)); }
+
+    int Run() { return RunProgram(std::move(display_), dir_); }
+
+    static std::string TopWindow() {
+        const kit::Window *top = kit::Env().windowManager ? kit::Env().windowManager->Current() : nullptr;
+        if (!top) return "none";
+        std::string text = top->Title();
+        if (const auto *message = dynamic_cast<const MessageWindow *>(top)) text += std::string(": ") + message->Message();
+        return text;
+    }
+
+    std::vector<std::string> seen;
+
+  private:
+    std::string dir_;
+    std::unique_ptr<kit::HeadlessDisplay> display_;
+};
+
+std::string BuiltWindowFile() { return std::string(VELM_BIN_DIR) + "/VELMWIN.DAT"; }
+
+bool Contains(const std::string &s, const std::string &part) { return s.find(part) != std::string::npos; }
+
+class Program : public ::testing::Test {
+  protected:
+    Program() { std::filesystem::copy_file(BuiltWindowFile(), dir / "VELMWIN.DAT"); }
+
+    bool KeyFileExists() const { return std::filesystem::exists(dir / "RODURADA.KEY"); }
+
+    // The first run with `password`, ended through the exit question.
+    void MakeKeyFile(const std::string &password) {
+        ProgramRun run(dir.Path());
+        run.Line(password);
+        run.Line(password);
+        run.Alt(U'd');
+        run.Script().Type("b");
+        run.Alt(U'j');
+        ASSERT_EQ(run.Run(), 0);
+        ASSERT_TRUE(KeyFileExists());
+    }
+    // Whether a run takes `password` at the logon.
+    bool LogonWorks(const std::string &password) {
+        ProgramRun run(dir.Path());
+        bool mainWindow = false;
+        run.Line(password);
+        run.At([&] { mainWindow = ProgramRun::TopWindow() == "VELM-Crypt für Windows 1.3"; });
+        return run.Run() == 0 && mainWindow;
+    }
+
+    TempDir dir;
+};
+
+TEST_F(Program, FirstRunSetsThePasswordAndOpensTheMainWindow) {
+    ProgramRun run(dir.Path());
+    run.Look();
+    run.Line("geheim1");
+    run.Look();
+    run.Line("geheim1");
+    std::string status;
+    run.At([&] {
+        status = kit::Env().windowManager->Current()->Find(STATUS_BAR_TEXT_NAME)->Text();
+        run.seen.push_back(ProgramRun::TopWindow());
+    });
+    run.Alt(U'd');
+    run.Script().Type("b");
+    run.Note(U'j', MOD_ALT);
+    EXPECT_EQ(run.Run(), 0);
+    ASSERT_EQ(run.seen.size(), 4u);
+    EXPECT_EQ(run.seen[0], "VELM-Crypt Neu-Logon");
+    EXPECT_EQ(run.seen[1], "VELM-Crypt Neu-Logon");
+    EXPECT_EQ(run.seen[2], "VELM-Crypt für Windows 1.3");
+    EXPECT_TRUE(Contains(run.seen[3], kExitQuestion)) << run.seen[3];
+    EXPECT_TRUE(Contains(run.seen[3], "Programmende")) << run.seen[3];
+    EXPECT_EQ(status, DEFAULT_STATUS_LINE);
+    EXPECT_TRUE(KeyFileExists());
+}
+
+TEST_F(Program, FirstRunMismatchStartsAgainAndACancelWritesNothing) {
+    ProgramRun run(dir.Path());
+    run.Line("geheim1");
+    run.Line("anders1");
+    run.Note(); // the mismatch message
+    std::string prompt;
+    run.At([&] { prompt = kit::Env().windowManager->Current()->Find(2)->Text(); });
+    run.Line("geheim1");
+    run.Alt(U'a'); // cancel at the confirmation
+    EXPECT_EQ(run.Run(), 0);
+    ASSERT_EQ(run.seen.size(), 1u);
+    EXPECT_TRUE(Contains(run.seen[0], "Die Passworte stimmen nicht überein.")) << run.seen[0];
+    EXPECT_EQ(prompt, "Bitte neues Passwort eingeben:");
+    EXPECT_FALSE(KeyFileExists());
+}
+
+TEST_F(Program, FirstRunWithAnUnwritableKeyFileEndsAfterItsMessage) {
+    dos::ScopedFaultFs fs;
+    fs->FailNth(dos::FileOp::Rename, 1, EROFS, true);
+    ProgramRun run(dir.Path());
+    run.Line("geheim1");
+    run.Line("geheim1");
+    run.Note();
+    bool goesOn = false;
+    run.At([&] { goesOn = true; });
+    EXPECT_EQ(run.Run(), 0);
+    ASSERT_EQ(run.seen.size(), 1u);
+    EXPECT_TRUE(Contains(run.seen[0], "Dateifehler beim Sichern der Konfiguration.")) << run.seen[0];
+    EXPECT_TRUE(Contains(run.seen[0], "VELM-Crypt wird beendet.")) << run.seen[0];
+    EXPECT_FALSE(goesOn);
+    EXPECT_FALSE(KeyFileExists());
+}
+
+TEST_F(Program, AMissingWindowFileShowsItsMessageOnlyAndEndsWithOne) {
+    std::filesystem::remove(dir / "VELMWIN.DAT");
+    ProgramRun run(dir.Path());
+    run.Note();
+    bool goesOn = false;
+    run.At([&] { goesOn = true; });
+    EXPECT_EQ(run.Run(), 1);
+    ASSERT_EQ(run.seen.size(), 1u);
+    EXPECT_EQ(run.seen[0], "Fehler: Die Datei \"VELMWIN.DAT\" wurde nicht gefunden.");
+    EXPECT_FALSE(goesOn);
+}
+
+TEST_F(Program, AWindowFileWithoutTheMainWindowCountsAsMissing) {
+    WriteFile(dir / "VELMWIN.DAT", "{\"format\": \"VELM-Crypt window file\", \"version\": 1, \"windows\": {}}");
+    ProgramRun run(dir.Path());
+    run.Note();
+    EXPECT_EQ(run.Run(), 1);
+    ASSERT_EQ(run.seen.size(), 1u);
+    EXPECT_TRUE(Contains(run.seen[0], "VELMWIN.DAT")) << run.seen[0];
+}
+
+TEST_F(Program, TheExitQuestionGoesOnWithNeinAndEndsWithJa) {
+    MakeKeyFile("geheim1");
+    ProgramRun run(dir.Path());
+    run.Line("geheim1");
+    run.Alt(U'd');
+    run.Script().Type("b");
+    run.Note(U'n', MOD_ALT);
+    run.Look();
+    run.Script().Key(kit::KEY_ESC); // closing the main window asks too
+    run.Note(U'j', MOD_ALT);
+    bool goesOn = false;
+    run.At([&] { goesOn = true; });
+    EXPECT_EQ(run.Run(), 0);
+    ASSERT_EQ(run.seen.size(), 3u);
+    EXPECT_TRUE(Contains(run.seen[0], kExitQuestion));
+    EXPECT_EQ(run.seen[1], "VELM-Crypt für Windows 1.3");
+    EXPECT_TRUE(Contains(run.seen[2], kExitQuestion));
+    EXPECT_FALSE(goesOn);
+}
+
+TEST_F(Program, ThreeWrongPasswordsAtTheLogonEndWithZero) {
+    MakeKeyFile("geheim1");
+    ProgramRun run(dir.Path());
+    for (const char *wrong : {"falsch1", "falsch2", "falsch3"}) {
+        run.Line(wrong);
+        run.Note();
+    }
+    bool goesOn = false;
+    run.At([&] { goesOn = true; });
+    EXPECT_EQ(run.Run(), 0);
+    ASSERT_EQ(run.seen.size(), 3u);
+    for (const std::string &s : run.seen) EXPECT_TRUE(Contains(s, "Falsches Passwort !")) << s;
+    EXPECT_FALSE(goesOn);
+}
+
+TEST_F(Program, APasswordChangeTakesEffectAtTheNextStart) {
+    MakeKeyFile("geheim1");
+    ProgramRun run(dir.Path());
+    run.Line("geheim1");
+    run.Alt(U's');
+    run.Script().Type("p");
+    run.Look();
+    run.Line("geheim1");
+    run.Line("neues12");
+    run.Line("anders1"); // a mismatch asks again from the first entry
+    run.Note();
+    run.Line("neues12");
+    run.Line("neues12");
+    run.Look();
+    run.Alt(U'd');
+    run.Script().Type("b");
+    run.Alt(U'j');
+    EXPECT_EQ(run.Run(), 0);
+    ASSERT_EQ(run.seen.size(), 3u);
+    EXPECT_EQ(run.seen[0], "VELM-Crypt Logon");
+    EXPECT_TRUE(Contains(run.seen[1], "Die Passworte stimmen nicht überein."));
+    EXPECT_EQ(run.seen[2], "VELM-Crypt für Windows 1.3");
+    EXPECT_TRUE(LogonWorks("neues12"));
+    EXPECT_FALSE(LogonWorks("geheim1"));
+}
+
+TEST_F(Program, ThreeWrongOldPasswordsEndTheProgramWithoutTheExitQuestion) {
+    MakeKeyFile("geheim1");
+    ProgramRun run(dir.Path());
+    run.Line("geheim1");
+    run.Alt(U's');
+    run.Script().Type("p");
+    for (const char *wrong : {"falsch1", "falsch2", "falsch3"}) {
+        run.Line(wrong);
+        run.Note();
+    }
+    run.Note(); // the end message
+    bool goesOn = false;
+    run.At([&] { goesOn = true; });
+    EXPECT_EQ(run.Run(), 0);
+    ASSERT_EQ(run.seen.size(), 4u);
+    EXPECT_TRUE(Contains(run.seen[3], "Programmende")) << run.seen[3];
+    EXPECT_TRUE(Contains(run.seen[3], "Zu viele Versuche bei der Passworteingabe.\r\nDas Programm wird beendet."))
+        << run.seen[3];
+    EXPECT_FALSE(goesOn) << "no exit question";
+    EXPECT_TRUE(LogonWorks("geheim1"));
+}
+
+TEST_F(Program, AKeyFileThatCannotBeWrittenRetriesThenKeepsTheOldPassword) {
+    MakeKeyFile("geheim1");
+    const std::string before = ReadFile(dir / "RODURADA.KEY");
+    dos::FaultFileSystem faults;
+    ProgramRun run(dir.Path());
+    run.Line("geheim1");
+    run.At([&] {
+        faults.FailNth(dos::FileOp::Rename, 1, EROFS, true);
+        dos::SetFs(&faults);
+    });
+    run.Alt(U's');
+    run.Script().Type("p");
+    run.Line("geheim1");
+    run.Line("neues12");
+    run.Line("neues12");
+    run.Note(U'w', MOD_ALT); // Wiederholen: fails again
+    run.Note(U'a', MOD_ALT); // Abbruch
+    run.Note();
+    run.At([&] { dos::SetFs(nullptr); });
+    run.Alt(U'd');
+    run.Script().Type("b");
+    run.Alt(U'j');
+    EXPECT_EQ(run.Run(), 0);
+    dos::SetFs(nullptr);
+    ASSERT_EQ(run.seen.size(), 3u);
+    EXPECT_EQ(run.seen[0], "Fehler: Fehler beim Schreiben der Schlüsseldatei");
+    EXPECT_EQ(run.seen[1], run.seen[0]) << "asked again after Wiederholen";
+    EXPECT_EQ(run.seen[2],
+              "Fehler: Die Schlüsseldatei konnte nicht geschrieben werden.\r\nDas Passwort wurde nicht verändert.");
+    EXPECT_GE(faults.Calls(dos::FileOp::Rename), 2) << "Wiederholen wrote again";
+    EXPECT_EQ(ReadFile(dir / "RODURADA.KEY"), before);
+    EXPECT_TRUE(LogonWorks("geheim1"));
+}
+
+TEST_F(Program, WiederholenSavesOnceTheKeyFileCanBeWritten) {
+    MakeKeyFile("geheim1");
+    dos::FaultFileSystem faults;
+    ProgramRun run(dir.Path());
+    run.Line("geheim1");
+    run.At([&] {
+        faults.FailNth(dos::FileOp::Rename, 1, EROFS);
+        dos::SetFs(&faults);
+    });
+    run.Alt(U's');
+    run.Script().Type("p");
+    run.Line("geheim1");
+    run.Line("neues12");
+    run.Line("neues12");
+    run.Note(U'w', MOD_ALT);
+    run.Look();
+    run.At([&] { dos::SetFs(nullptr); });
+    run.Alt(U'd');
+    run.Script().Type("b");
+    run.Alt(U'j');
+    EXPECT_EQ(run.Run(), 0);
+    dos::SetFs(nullptr);
+    ASSERT_EQ(run.seen.size(), 2u);
+    EXPECT_EQ(run.seen[0], "Fehler: Fehler beim Schreiben der Schlüsseldatei");
+    EXPECT_EQ(run.seen[1], "VELM-Crypt für Windows 1.3");
+    EXPECT_TRUE(LogonWorks("neues12"));
+}
+
+TEST_F(Program, EncryptAndDecryptWithoutKeysSayWhereKeysAreMade) {
+    MakeKeyFile("geheim1");
+    ProgramRun run(dir.Path());
+    run.Line("geheim1");
+    run.Alt(U'd');
+    run.Script().Type("v");
+    run.Note();
+    run.Alt(U'd');
+    run.Script().Type("e");
+    run.Note();
+    run.Alt(U's');
+    run.Script().Type("d"); // the key service: not in this build, opens nothing
+    run.Look();
+    EXPECT_EQ(run.Run(), 0);
+    ASSERT_EQ(run.seen.size(), 3u);
+    const std::string want = "Fehler: Bitte erst Schlüssel definieren.\r\n(Menupunkt \"Schlüsseldienst\")";
+    EXPECT_EQ(run.seen[0], want);
+    EXPECT_EQ(run.seen[1], want);
+    EXPECT_EQ(run.seen[2], "VELM-Crypt für Windows 1.3");
+}
+
+TEST_F(Program, TheHelpKeyTheHelpCommandAboutAndTheChipCardCommandsOpenTheirWindows) {
+    MakeKeyFile("geheim1");
+    ProgramRun run(dir.Path());
+    run.Line("geheim1");
+    run.Script().Key(kit::KeyF(1));
+    run.Note(kit::KEY_ESC);
+    run.Alt(U'h');
+    run.Script().Type("a");
+    run.Note(kit::KEY_ESC);
+    run.Alt(U'h');
+    run.Script().Type("b");
+    run.Note();
+    for (const char *item : {"i", "k", "l", "s"}) {
+        run.Alt(U'c');
+        run.Script().Type(item);
+        run.Note();
+    }
+    run.Look();
+    EXPECT_EQ(run.Run(), 0);
+    ASSERT_EQ(run.seen.size(), 8u);
+    EXPECT_EQ(run.seen[0], run.seen[1]) << "F1 and the help command show the same topic";
+    EXPECT_TRUE(Contains(run.seen[0], "Allgemeine Hilfe")) << run.seen[0];
+    EXPECT_EQ(run.seen[2], "Über VELM-Crypt");
+    for (int i = 3; i < 7; ++i) EXPECT_EQ(run.seen[static_cast<std::size_t>(i)], "Chipkarte") << i;
+    EXPECT_EQ(run.seen[7], "VELM-Crypt für Windows 1.3");
+}
+
+TEST_F(Program, ABoardNamedInTheSettingsFileThatDoesNotStartIsReportedOnce) {
+    MakeKeyFile("geheim1");
+    const BoardSettingsRecord r = MakeBoardSettingsRecord(0x200); // no board plugged in
+    WriteFile(dir / "RODURADA.INI", std::string(r.begin(), r.end()));
+    ProgramRun run(dir.Path());
+    run.Line("geheim1");
+    run.Note();
+    run.Look();
+    EXPECT_EQ(run.Run(), 0);
+    ASSERT_EQ(run.seen.size(), 2u);
+    EXPECT_TRUE(Contains(run.seen[0], "Fehler: Falsche I/O-Adresse in RODURADA.INI\r\n")) << run.seen[0];
+    EXPECT_TRUE(Contains(run.seen[0], "diese Meldung zu verhindern.")) << run.seen[0];
+    EXPECT_EQ(run.seen[1], "VELM-Crypt für Windows 1.3");
+    EXPECT_EQ(ReadFile(dir / "RODURADA.INI"), std::string(r.begin(), r.end()));
+}
+
+TEST_F(Program, ASettingsFileWithAnInvalidAddressIsIgnoredSilently) {
+    MakeKeyFile("geheim1");
+    const BoardSettingsRecord r = MakeBoardSettingsRecord(0x280);
+    WriteFile(dir / "RODURADA.INI", std::string(r.begin(), r.end()));
+    ProgramRun run(dir.Path());
+    run.Line("geheim1");
+    run.Look();
+    EXPECT_EQ(run.Run(), 0);
+    ASSERT_EQ(run.seen.size(), 1u);
+    EXPECT_EQ(run.seen[0], "VELM-Crypt für Windows 1.3");
+}
+
+TEST(WindowFilePath, KeepsTheCaseOfTheProgramDirectory) {
+    EXPECT_EQ(WindowFilePath("/home/anna/Velm/"), "/home/anna/Velm/VELMWIN.DAT");
+}
+
+} // namespace
