@@ -1,6 +1,7 @@
 #include "tests/e2e/tmux_session.h"
 
 #include <atomic>
+#include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
 #include <fstream>
@@ -81,6 +82,7 @@ TmuxSession::TmuxSession(const std::vector<std::string> &command, const fs::path
     static std::atomic<int> counter{0};
     socket_ = "velm-e2e-" + std::to_string(getpid()) + "-" + std::to_string(counter++);
     config_ = fs::temp_directory_path() / (socket_ + ".conf");
+    status_ = fs::temp_directory_path() / (socket_ + ".status");
     // The pane stays after the program ends, so its screen and exit status can be read.
     std::ofstream(config_) << "set -g remain-on-exit on\n"
                               "set -g default-terminal tmux-256color\n"
@@ -88,7 +90,12 @@ TmuxSession::TmuxSession(const std::vector<std::string> &command, const fs::path
                               "set -g escape-time 0\n";
     std::vector<std::string> args = {"new-session", "-d", "-s", "e2e", "-x", std::to_string(columns),
                                      "-y", std::to_string(lines), "-c", workingDir.string(),
-                                     "-e", "LANG=C.UTF-8", "-e", "LC_ALL=C.UTF-8", "--"};
+                                     "-e", "LANG=C.UTF-8", "-e", "LC_ALL=C.UTF-8", "--",
+                                     // The shell writes the exit status where WaitExit reads it
+                                     // (tmux does not always keep it for a dead pane).
+                                     "sh", "-c", "\"$@\"; echo $? > '" + status_.string() + ".new' && mv '" +
+                                         status_.string() + ".new' '" + status_.string() + "'",
+                                     "sh"};
     args.insert(args.end(), command.begin(), command.end());
     started_ = Tmux(args) == 0;
 }
@@ -97,6 +104,7 @@ TmuxSession::~TmuxSession() {
     Tmux({"kill-server"});
     std::error_code ec;
     fs::remove(config_, ec);
+    fs::remove(status_, ec);
 }
 
 int TmuxSession::Tmux(const std::vector<std::string> &args, std::string *out) {
@@ -132,10 +140,10 @@ bool TmuxSession::WaitFor(const std::string &text, std::chrono::milliseconds lim
 int TmuxSession::WaitExit(std::chrono::milliseconds limit) {
     const auto end = std::chrono::steady_clock::now() + limit;
     do {
-        std::string out;
-        Tmux({"display-message", "-p", "-t", "e2e", "#{pane_dead} #{pane_dead_status}"}, &out);
-        if (out.rfind("1 ", 0) == 0)
-            return std::atoi(out.c_str() + 2);
+        std::ifstream in(status_);
+        int status = -1;
+        if (in >> status)
+            return status;
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     } while (std::chrono::steady_clock::now() < end);
     return -1;

@@ -50,6 +50,7 @@ class TmuxSession {
     int Tmux(const std::vector<std::string> &args, std::string *out = nullptr);
     std::string socket_;
     std::filesystem::path config_;
+    std::filesystem::path status_;
     bool started_ = false;
 };
 
