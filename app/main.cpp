@@ -21,5 +21,10 @@ int main() {
         std::fprintf(stderr, "velmwin: Das Programmverzeichnis läßt sich nicht bestimmen.\n");
         return 1;
     }
-    return RunProgram(std::make_unique<kit::TerminalDisplay>(), programDirectory);
+    std::unique_ptr<kit::TerminalDisplay> display = kit::TerminalDisplay::Open();
+    if (!display) {
+        std::fprintf(stderr, "velmwin: Das Terminal läßt sich nicht öffnen (TERM prüfen).\n");
+        return 1;
+    }
+    return RunProgram(std::move(display), programDirectory);
 }

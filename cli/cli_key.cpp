@@ -5,36 +5,49 @@
 namespace {
 
 int HexValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
     return -1;
 }
 
-void WipeText(std::string &s) { SecureWipe(s.data(), s.size()); }
+void WipeText(std::string &s) {
+    SecureWipe(s.data(), s.size());
+}
 
 } // namespace
 
 bool ParseKeyHex(const std::string &text, SecretBytes<8> &key) {
-    if (text.size() != 16) return false;
+    if (text.size() != 16)
+        return false;
     for (std::size_t i = 0; i < 8; ++i) {
         int hi = HexValue(text[2 * i]), lo = HexValue(text[2 * i + 1]);
-        if (hi < 0 || lo < 0) return false;
+        if (hi < 0 || lo < 0)
+            return false;
         key[i] = static_cast<std::uint8_t>(hi << 4 | lo);
     }
     return true;
 }
 
-int TakeRunKey(CliContext &context, ParsedOptions &options, SecretBytes<8> &key, std::string &keyName) {
+int TakeRunKey(CliContext &context, ParsedOptions &options, SecretBytes<8> &key,
+               std::string &keyName) {
     const bool hex = options.Has("key-hex"), named = options.Has("key");
-    if (hex == named) return UsageError("Genau eine der Optionen --key=NAME oder --key-hex=ZIFFERN angeben.");
-    if (named) return ResolveNamedKey(context, options.Value("key"), key, keyName);
+    if (hex == named)
+        return UsageError("Genau eine der Optionen --key=NAME oder --key-hex=ZIFFERN angeben.");
+    if (named)
+        return ResolveNamedKey(context, options.Value("key"), key, keyName);
 
     bool ok = ParseKeyHex(options.values["key-hex"], key);
     WipeText(options.values["key-hex"]);
     for (std::string &arg : context.args)
-        if (arg.rfind("--key-hex=", 0) == 0) WipeText(arg);
-    if (!ok) return UsageError("--key-hex= erwartet genau 16 Hexadezimalziffern (die 8 Bytes des Schlüssels).");
+        if (arg.rfind("--key-hex=", 0) == 0)
+            WipeText(arg);
+    if (!ok)
+        return UsageError(
+            "--key-hex= erwartet genau 16 Hexadezimalziffern (die 8 Bytes des Schlüssels).");
     keyName = HEX_KEY_LOG_NAME;
     return 0;
 }

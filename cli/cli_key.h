@@ -11,14 +11,16 @@
 #include "shared/wipe.h"
 
 // The key name the log shows for a key given as hex digits; never the digits.
-inline constexpr const char *HEX_KEY_LOG_NAME = "(Hex-Schl\xFC" "ssel)"; // Windows-1252
+inline constexpr const char *HEX_KEY_LOG_NAME = "(Hex-Schl\xFC"
+                                                "ssel)"; // Windows-1252
 
 // 16 hexadecimal digits, either case, to 8 bytes. False for anything else.
 bool ParseKeyHex(const std::string &text, SecretBytes<8> &key);
 
 // Takes the key the options name. keyName receives the name for the log line
 // (Windows-1252). 0, CLI_USAGE or CLI_FAILURE, the message already printed.
-int TakeRunKey(CliContext &context, ParsedOptions &options, SecretBytes<8> &key, std::string &keyName);
+int TakeRunKey(CliContext &context, ParsedOptions &options, SecretBytes<8> &key,
+               std::string &keyName);
 
 // Looks up --key=NAME in the key file after asking for the password: 0 with the key's
 // value and its name (Windows-1252), or CLI_FAILURE after printing why not.

@@ -16,11 +16,13 @@ void PrintResultMessage(int code, const std::string &path) {
         for (std::string_view rest = text; !rest.empty();) {
             std::size_t crlf = rest.find("\r\n");
             out.append(rest.substr(0, crlf));
-            if (crlf == std::string_view::npos) break;
+            if (crlf == std::string_view::npos)
+                break;
             out.push_back('\n');
             rest.remove_prefix(crlf + 2);
         }
     }
-    if (code != CRYPT_LOG_ERROR) out += "\n" + path;
+    if (code != CRYPT_LOG_ERROR)
+        out += "\n" + path;
     std::fprintf(stderr, "%s\n", out.c_str());
 }

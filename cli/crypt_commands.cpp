@@ -32,10 +32,12 @@ struct CryptRun {
     int status = 0; // the code of the first file not done
 
     ~CryptRun() {
-        if (cipher == CIPHER_BOARD) RELEASEQUADREL();
+        if (cipher == CIPHER_BOARD)
+            RELEASEQUADREL();
     }
     void NotDone(int code) {
-        if (status == 0) status = code;
+        if (status == 0)
+            status = code;
     }
 };
 
@@ -45,19 +47,24 @@ std::string FullPath(const std::string &arg) {
     std::string dir = dos::DirectoryOf(arg);
     std::string name = arg.substr(dir.size() - (arg.find('/') == std::string::npos ? 2 : 0));
     char resolved[PATH_MAX];
-    if (::realpath(dir.c_str(), resolved) == nullptr) return arg;
+    if (::realpath(dir.c_str(), resolved) == nullptr)
+        return arg;
     std::string full = resolved;
-    if (full.back() != '/') full += '/';
+    if (full.back() != '/')
+        full += '/';
     return full + name;
 }
 
 std::uint64_t LengthOf(const std::string &path) {
     struct stat st;
-    return ::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) ? static_cast<std::uint64_t>(st.st_size) : 0;
+    return ::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)
+               ? static_cast<std::uint64_t>(st.st_size)
+               : 0;
 }
 
 void Log(CliContext &context, CryptRun &run, const std::string &line) {
-    if (!run.logging || context.config == nullptr) return;
+    if (!run.logging || context.config == nullptr)
+        return;
     if (WriteLogLine(*context.config, line) == CRYPT_LOG_ERROR) {
         PrintResultMessage(CRYPT_LOG_ERROR, "");
         run.logging = false;
@@ -67,25 +74,29 @@ void Log(CliContext &context, CryptRun &run, const std::string &line) {
 // Options, key and cipher of a crypt command. 0 or the exit status of a failure.
 int StartRun(CliContext &context, std::initializer_list<std::string_view> flags,
              std::initializer_list<std::string_view> settings, CryptRun &run) {
-    if (!ParseOptions(context.args, flags, settings, run.options)) return CLI_USAGE;
-    if (run.options.operands.empty()) return UsageError("Keine Datei angegeben.");
-    if (int r = TakeRunKey(context, run.options, run.key, run.keyName)) return r;
+    if (!ParseOptions(context.args, flags, settings, run.options))
+        return CLI_USAGE;
+    if (run.options.operands.empty())
+        return UsageError("Keine Datei angegeben.");
+    if (int r = TakeRunKey(context, run.options, run.key, run.keyName))
+        return r;
     if (run.options.Has("board")) {
-        if (int r = StartBoardForRun(context.programDirectory)) return r;
+        if (int r = StartBoardForRun(context.programDirectory))
+            return r;
         run.cipher = CIPHER_BOARD;
     }
     return 0;
 }
 
-template <typename Each>
-int ForEachFile(CryptRun &run, Each each) {
+template <typename Each> int ForEachFile(CryptRun &run, Each each) {
     SetCryptProgress(ProgressBarUpdate);
     for (const std::string &arg : run.options.operands) {
         const std::string path = FullPath(arg);
         ProgressBarBegin(path, LengthOf(path));
         int r = each(path);
         ProgressBarEnd();
-        if (r != CRYPT_OK) run.NotDone(r);
+        if (r != CRYPT_OK)
+            run.NotDone(r);
     }
     SetCryptProgress(nullptr);
     return run.status;
@@ -95,7 +106,8 @@ int ForEachFile(CryptRun &run, Each each) {
 
 int RunEncrypt(CliContext &context) {
     CryptRun run;
-    if (int r = StartRun(context, {"seal", "board"}, {"key", "key-hex"}, run)) return r;
+    if (int r = StartRun(context, {"seal", "board"}, {"key", "key-hex"}, run))
+        return r;
     const bool seal = run.options.Has("seal");
     return ForEachFile(run, [&](const std::string &path) {
         int r = EncryptOneFile(path, run.key.data(), seal, run.cipher);
@@ -109,8 +121,11 @@ int RunEncrypt(CliContext &context) {
 
 int RunDecrypt(CliContext &context) {
     CryptRun run;
-    if (int r = StartRun(context, {"no-seal-check", "board"}, {"key", "key-hex", "on-seal-error"}, run)) return r;
-    const std::string onSealError = run.options.Has("on-seal-error") ? run.options.Value("on-seal-error") : "keep";
+    if (int r =
+            StartRun(context, {"no-seal-check", "board"}, {"key", "key-hex", "on-seal-error"}, run))
+        return r;
+    const std::string onSealError =
+        run.options.Has("on-seal-error") ? run.options.Value("on-seal-error") : "keep";
     if (onSealError != "keep" && onSealError != "decrypt")
         return UsageError("--on-seal-error= erwartet keep oder decrypt.");
     const bool checkSeal = !run.options.Has("no-seal-check");
@@ -120,9 +135,11 @@ int RunDecrypt(CliContext &context) {
             Log(context, run, DecryptedLogLine(run.keyName, path));
             return r;
         }
-        if (r == CRYPT_SEAL_MISMATCH) Log(context, run, SealErrorLogLine(run.keyName, path));
+        if (r == CRYPT_SEAL_MISMATCH)
+            Log(context, run, SealErrorLogLine(run.keyName, path));
         PrintResultMessage(r, path);
-        if (r != CRYPT_SEAL_MISMATCH && r != CRYPT_NO_SEAL) return r;
+        if (r != CRYPT_SEAL_MISMATCH && r != CRYPT_NO_SEAL)
+            return r;
         // The seal question, answered by --on-seal-error.
         if (onSealError == "keep") {
             FinishSealQuestion(path, run.key.data(), false);
@@ -141,13 +158,15 @@ int RunDecrypt(CliContext &context) {
 
 int RunCheck(CliContext &context) {
     CryptRun run;
-    if (int r = StartRun(context, {"board"}, {"key", "key-hex", "for"}, run)) return r;
+    if (int r = StartRun(context, {"board"}, {"key", "key-hex", "for"}, run))
+        return r;
     const std::string what = run.options.Value("for");
     if (what != "encrypt" && what != "decrypt")
         return UsageError("check braucht --for=encrypt oder --for=decrypt.");
     return ForEachFile(run, [&](const std::string &path) {
         int r = CheckOneFile(path, run.key.data(), what == "decrypt", run.cipher);
-        if (r != CRYPT_OK) PrintResultMessage(r, path);
+        if (r != CRYPT_OK)
+            PrintResultMessage(r, path);
         return r;
     });
 }
@@ -157,25 +176,32 @@ namespace {
 // Reads the header of one file for inspect: 0 or a result code.
 int ReadHeaderOf(const std::string &path, CRYPTHEADER &header) {
     struct stat st;
-    if (dos::Fs().Lstat(path.c_str(), &st) != 0) return CRYPT_READ_ERROR;
-    if (!S_ISREG(st.st_mode)) return CRYPT_TEMP_NAME;
+    if (dos::Fs().Lstat(path.c_str(), &st) != 0)
+        return CRYPT_READ_ERROR;
+    if (!S_ISREG(st.st_mode))
+        return CRYPT_TEMP_NAME;
     int fd = dos::Fs().Open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK, 0);
-    if (fd < 0) return CRYPT_READ_ERROR;
+    if (fd < 0)
+        return CRYPT_READ_ERROR;
     dos::ScopedFd file(fd);
-    if (dos::Fs().Fstat(file.Get(), &st) != 0 || !S_ISREG(st.st_mode)) return CRYPT_READ_ERROR;
+    if (dos::Fs().Fstat(file.Get(), &st) != 0 || !S_ISREG(st.st_mode))
+        return CRYPT_READ_ERROR;
     std::uint8_t head[CRYPT_HEADER_SIZE];
     ssize_t got = dos::ReadFull(file.Get(), head, sizeof head);
-    if (got < 0) return CRYPT_READ_ERROR;
-    return ReadCryptHeaderBytes(head, static_cast<std::size_t>(got), static_cast<std::uint64_t>(st.st_size),
-                                header);
+    if (got < 0)
+        return CRYPT_READ_ERROR;
+    return ReadCryptHeaderBytes(head, static_cast<std::size_t>(got),
+                                static_cast<std::uint64_t>(st.st_size), header);
 }
 
 } // namespace
 
 int RunInspect(CliContext &context) {
     ParsedOptions options;
-    if (!ParseOptions(context.args, {}, {}, options)) return CLI_USAGE;
-    if (options.operands.empty()) return UsageError("Keine Datei angegeben.");
+    if (!ParseOptions(context.args, {}, {}, options))
+        return CLI_USAGE;
+    if (options.operands.empty())
+        return UsageError("Keine Datei angegeben.");
     int status = 0;
     for (const std::string &arg : options.operands) {
         const std::string path = FullPath(arg);
@@ -183,12 +209,13 @@ int RunInspect(CliContext &context) {
         int r = ReadHeaderOf(path, header);
         if (r != CRYPT_OK) {
             PrintResultMessage(r, path);
-            if (status == 0) status = r;
+            if (status == 0)
+                status = r;
             continue;
         }
         const char *seal = header.version == 0 ? "nein (Version 0 kennt kein Dateisiegel)"
                            : header.sealFlag == CRYPT_FLAG_SET ? "ja"
-                                                                : "nein";
+                                                               : "nein";
         std::printf("%s\n  Version:        %u\n  Klartextlänge:  %u Bytes\n  Dateisiegel:    %s\n",
                     path.c_str(), header.version, header.plainLength, seal);
         if (header.attrMarker == CRYPT_FLAG_SET)

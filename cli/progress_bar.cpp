@@ -22,19 +22,23 @@ void ProgressBarBegin(const std::string &path, std::uint64_t length) {
 }
 
 void ProgressBarUpdate(std::uint64_t done, std::uint64_t total) {
-    if (!gActive || total == 0) return;
+    if (!gActive || total == 0)
+        return;
     int percent = static_cast<int>(done * 100 / total);
-    if (percent == gLastShown) return;
+    if (percent == gLastShown)
+        return;
     gLastShown = percent;
     char bar[kWidth + 1];
     int filled = percent * kWidth / 100;
-    for (int i = 0; i < kWidth; ++i) bar[i] = i < filled ? '#' : '.';
+    for (int i = 0; i < kWidth; ++i)
+        bar[i] = i < filled ? '#' : '.';
     bar[kWidth] = '\0';
     std::fprintf(stderr, "\r[%s] %3d %% %s", bar, percent, gName.c_str());
     std::fflush(stderr);
 }
 
 void ProgressBarEnd() {
-    if (gActive && gLastShown >= 0) std::fprintf(stderr, "\r\033[K");
+    if (gActive && gLastShown >= 0)
+        std::fprintf(stderr, "\r\033[K");
     gActive = false;
 }

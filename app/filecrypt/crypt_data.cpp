@@ -20,12 +20,14 @@ constexpr std::size_t kBlock = 8;
 int WriteHeaderAt0(int out, const CRYPTHEADER &header) {
     std::uint8_t bytes[CRYPT_HEADER_SIZE];
     EncodeCryptHeader(header, bytes);
-    if (dos::Fs().Seek(out, 0, SEEK_SET) != 0) return CRYPT_WRITE_ERROR;
+    if (dos::Fs().Seek(out, 0, SEEK_SET) != 0)
+        return CRYPT_WRITE_ERROR;
     return dos::WriteAll(out, bytes, sizeof bytes) == 0 ? CRYPT_OK : CRYPT_WRITE_ERROR;
 }
 
 void Report(CryptProgress progress, std::uint64_t done, std::uint64_t total) {
-    if (progress) progress(done, total);
+    if (progress)
+        progress(done, total);
 }
 
 std::uint64_t FileSize(int fd) {
@@ -45,80 +47,101 @@ int EncryptData(int plain, int out, CRYPTHEADER &header, const std::uint8_t *fil
     // written that way first and the seal is chained over each chunk as it goes out.
     header.sealFlag = withSeal ? CRYPT_FLAG_SET : 0;
     std::memset(header.seal, 0, sizeof header.seal);
-    if (int r = WriteHeaderAt0(out, header)) return r;
+    if (int r = WriteHeaderAt0(out, header))
+        return r;
 
     SealChain seal(fileKey, iv.data(), cipher);
-    if (withSeal && seal.AddHeader(header) != 0) return CRYPT_BOARD_ERROR;
+    if (withSeal && seal.AddHeader(header) != 0)
+        return CRYPT_BOARD_ERROR;
 
     SecretBytes<8> chain;
     std::memcpy(chain.data(), iv.data(), kBlock);
     const std::uint64_t total = header.plainLength;
     std::uint64_t done = 0;
     while (done < total) {
-        std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(CRYPT_CHUNK_SIZE, total - done));
+        std::size_t want =
+            static_cast<std::size_t>(std::min<std::uint64_t>(CRYPT_CHUNK_SIZE, total - done));
         ssize_t got = dos::ReadFull(plain, buffer, want);
-        if (got != static_cast<ssize_t>(want)) return CRYPT_READ_ERROR;
+        if (got != static_cast<ssize_t>(want))
+            return CRYPT_READ_ERROR;
         std::size_t n = (want + kBlock - 1) / kBlock * kBlock;
         std::memset(buffer + want, 0, n - want);
-        if (CipherChain(cipher, fileKey, chain.data(), buffer, static_cast<std::uint16_t>(n / kBlock),
-                        CP_ENCRYPT) != 0)
+        if (CipherChain(cipher, fileKey, chain.data(), buffer,
+                        static_cast<std::uint16_t>(n / kBlock), CP_ENCRYPT) != 0)
             return CRYPT_BOARD_ERROR;
         std::memcpy(chain.data(), buffer + n - kBlock, kBlock);
-        if (dos::WriteAll(out, buffer, n) != 0) return CRYPT_WRITE_ERROR;
-        if (withSeal && seal.Add(buffer, n) != 0) return CRYPT_BOARD_ERROR;
+        if (dos::WriteAll(out, buffer, n) != 0)
+            return CRYPT_WRITE_ERROR;
+        if (withSeal && seal.Add(buffer, n) != 0)
+            return CRYPT_BOARD_ERROR;
         done += want;
         Report(progress, done, total);
     }
-    if (!withSeal) return CRYPT_OK;
-    if (seal.Finish(header.seal) != 0) return CRYPT_BOARD_ERROR;
+    if (!withSeal)
+        return CRYPT_OK;
+    if (seal.Finish(header.seal) != 0)
+        return CRYPT_BOARD_ERROR;
     return WriteHeaderAt0(out, header);
 }
 
 int VerifySeal(int enc, const CRYPTHEADER &header, const std::uint8_t *fileKey,
                const std::uint8_t *iv, std::uint16_t cipher, std::uint8_t *buffer,
                CryptProgress progress) {
-    if (header.sealFlag == 0) return CRYPT_NO_SEAL;
-    if (dos::Fs().Seek(enc, static_cast<off_t>(CRYPT_HEADER_SIZE), SEEK_SET) < 0) return CRYPT_READ_ERROR;
+    if (header.sealFlag == 0)
+        return CRYPT_NO_SEAL;
+    if (dos::Fs().Seek(enc, static_cast<off_t>(CRYPT_HEADER_SIZE), SEEK_SET) < 0)
+        return CRYPT_READ_ERROR;
     SealChain seal(fileKey, iv, cipher);
-    if (seal.AddHeader(header) != 0) return CRYPT_BOARD_ERROR;
+    if (seal.AddHeader(header) != 0)
+        return CRYPT_BOARD_ERROR;
     const std::uint64_t total = FileSize(enc);
     std::uint64_t done = CRYPT_HEADER_SIZE;
     for (;;) {
         ssize_t got = dos::ReadFull(enc, buffer, CRYPT_CHUNK_SIZE);
-        if (got < 0) return CRYPT_READ_ERROR;
-        if (got == 0) break;
-        if (seal.Add(buffer, static_cast<std::size_t>(got)) != 0) return CRYPT_BOARD_ERROR;
+        if (got < 0)
+            return CRYPT_READ_ERROR;
+        if (got == 0)
+            break;
+        if (seal.Add(buffer, static_cast<std::size_t>(got)) != 0)
+            return CRYPT_BOARD_ERROR;
         done += static_cast<std::uint64_t>(got);
         Report(progress, done, total);
-        if (static_cast<std::size_t>(got) < CRYPT_CHUNK_SIZE) break;
+        if (static_cast<std::size_t>(got) < CRYPT_CHUNK_SIZE)
+            break;
     }
     std::uint8_t computed[8];
-    if (seal.Finish(computed) != 0) return CRYPT_BOARD_ERROR;
+    if (seal.Finish(computed) != 0)
+        return CRYPT_BOARD_ERROR;
     return CompareSeal(header, computed);
 }
 
 int DecryptData(int enc, int out, std::uint32_t plainLength, const std::uint8_t *fileKey,
                 const std::uint8_t *iv, std::uint16_t cipher, std::uint8_t *buffer,
                 CryptProgress progress) {
-    if (dos::Fs().Seek(enc, static_cast<off_t>(CRYPT_HEADER_SIZE), SEEK_SET) < 0) return CRYPT_READ_ERROR;
+    if (dos::Fs().Seek(enc, static_cast<off_t>(CRYPT_HEADER_SIZE), SEEK_SET) < 0)
+        return CRYPT_READ_ERROR;
     SecretBytes<8> chain, next;
     std::memcpy(chain.data(), iv, kBlock);
     std::uint64_t remaining = plainLength;
     while (remaining > 0) {
         ssize_t got = dos::ReadFull(enc, buffer, CRYPT_CHUNK_SIZE);
-        if (got < 0) return CRYPT_READ_ERROR;
+        if (got < 0)
+            return CRYPT_READ_ERROR;
         std::size_t whole = static_cast<std::size_t>(got) / kBlock * kBlock;
-        if (whole == 0) break;
+        if (whole == 0)
+            break;
         std::memcpy(next.data(), buffer + whole - kBlock, kBlock);
-        if (CipherChain(cipher, fileKey, chain.data(), buffer, static_cast<std::uint16_t>(whole / kBlock),
-                        CP_DECRYPT) != 0)
+        if (CipherChain(cipher, fileKey, chain.data(), buffer,
+                        static_cast<std::uint16_t>(whole / kBlock), CP_DECRYPT) != 0)
             return CRYPT_BOARD_ERROR;
         std::memcpy(chain.data(), next.data(), kBlock);
         std::size_t w = static_cast<std::size_t>(std::min<std::uint64_t>(whole, remaining));
-        if (dos::WriteAll(out, buffer, w) != 0) return CRYPT_WRITE_ERROR;
+        if (dos::WriteAll(out, buffer, w) != 0)
+            return CRYPT_WRITE_ERROR;
         remaining -= w;
         Report(progress, plainLength - remaining, plainLength);
-        if (whole < CRYPT_CHUNK_SIZE) break;
+        if (whole < CRYPT_CHUNK_SIZE)
+            break;
     }
     return CRYPT_OK;
 }

@@ -33,7 +33,7 @@ struct EngineState {
     std::uint16_t cipher = 0;
     std::uint8_t tempNumber = 0;
     std::uint8_t iv[8] = {};
-    bool waiting = false;  // DecryptOneFile left a seal question open
+    bool waiting = false; // DecryptOneFile left a seal question open
     std::string waitingPath;
     struct stat waitingFile {};
 };
@@ -48,22 +48,29 @@ struct BufferWipe {
     }
 };
 using DataBuffer = std::unique_ptr<std::uint8_t[], BufferWipe>;
-DataBuffer AllocateBuffer() { return DataBuffer(new (std::nothrow) std::uint8_t[CRYPT_CHUNK_SIZE]); }
+DataBuffer AllocateBuffer() {
+    return DataBuffer(new (std::nothrow) std::uint8_t[CRYPT_CHUNK_SIZE]);
+}
 
 // Opens the file to process without following a link or blocking, and makes sure it is
 // still a regular file with one link. 0, CRYPT_TEMP_NAME or CRYPT_READ_ERROR.
 int OpenInput(const std::string &path, dos::ScopedFd &file, struct stat &st) {
     int fd = dos::Fs().Open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK, 0);
-    if (fd < 0) return errno == ELOOP ? CRYPT_TEMP_NAME : CRYPT_READ_ERROR;
+    if (fd < 0)
+        return errno == ELOOP ? CRYPT_TEMP_NAME : CRYPT_READ_ERROR;
     file = dos::ScopedFd(fd);
-    if (dos::Fs().Fstat(fd, &st) != 0) return CRYPT_READ_ERROR;
-    if (!S_ISREG(st.st_mode) || st.st_nlink != 1) return CRYPT_TEMP_NAME;
+    if (dos::Fs().Fstat(fd, &st) != 0)
+        return CRYPT_READ_ERROR;
+    if (!S_ISREG(st.st_mode) || st.st_nlink != 1)
+        return CRYPT_TEMP_NAME;
     return CRYPT_OK;
 }
 
 int CreateOutput(const std::string &name, dos::ScopedFd &out) {
-    int fd = dos::Fs().Open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW, S_IRUSR | S_IWUSR);
-    if (fd < 0) return CRYPT_WRITE_ERROR;
+    int fd =
+        dos::Fs().Open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW, S_IRUSR | S_IWUSR);
+    if (fd < 0)
+        return CRYPT_WRITE_ERROR;
     out = dos::ScopedFd(fd);
     return CRYPT_OK;
 }
@@ -71,12 +78,16 @@ int CreateOutput(const std::string &name, dos::ScopedFd &out) {
 // The 7-byte probe of a file to encrypt: 0, CRYPT_BAD_HEADER, CRYPT_ENCRYPTED or
 // CRYPT_READ_ERROR.
 int ProbePlainFile(int fd, std::uint64_t length) {
-    if (length <= CRYPT_PROBE_SIZE) return CRYPT_OK;
+    if (length <= CRYPT_PROBE_SIZE)
+        return CRYPT_OK;
     std::uint8_t probe[CRYPT_PROBE_SIZE];
     ssize_t got = dos::ReadFull(fd, probe, sizeof probe);
-    if (got < 0) return CRYPT_READ_ERROR;
-    if (got != static_cast<ssize_t>(sizeof probe)) return CRYPT_BAD_HEADER;
-    if (dos::Fs().Seek(fd, 0, SEEK_SET) != 0) return CRYPT_READ_ERROR;
+    if (got < 0)
+        return CRYPT_READ_ERROR;
+    if (got != static_cast<ssize_t>(sizeof probe))
+        return CRYPT_BAD_HEADER;
+    if (dos::Fs().Seek(fd, 0, SEEK_SET) != 0)
+        return CRYPT_READ_ERROR;
     return IsEncryptedFileStart(length, probe, sizeof probe) ? CRYPT_ENCRYPTED : CRYPT_OK;
 }
 
@@ -84,9 +95,11 @@ int ProbePlainFile(int fd, std::uint64_t length) {
 // CRYPT_BAD_HEADER or CRYPT_READ_ERROR.
 int ReadHeader(int fd, std::uint64_t length, CRYPTHEADER &header) {
     std::uint8_t head[CRYPT_HEADER_SIZE];
-    std::size_t want = length < CRYPT_HEADER_SIZE ? static_cast<std::size_t>(length) : CRYPT_HEADER_SIZE;
+    std::size_t want =
+        length < CRYPT_HEADER_SIZE ? static_cast<std::size_t>(length) : CRYPT_HEADER_SIZE;
     ssize_t got = dos::ReadFull(fd, head, want);
-    if (got < 0) return CRYPT_READ_ERROR;
+    if (got < 0)
+        return CRYPT_READ_ERROR;
     return ReadCryptHeaderBytes(head, static_cast<std::size_t>(got), length, header);
 }
 
@@ -99,10 +112,13 @@ int FinishOutput(dos::ScopedFd &out, const struct stat &like, mode_t mode) {
     if ((like.st_uid != ::geteuid() || like.st_gid != ::getegid()) &&
         fs.Fchown(out.Get(), like.st_uid, like.st_gid) != 0)
         fs.Fchown(out.Get(), static_cast<uid_t>(-1), like.st_gid);
-    if (fs.Fchmod(out.Get(), mode) != 0) return CRYPT_WRITE_ERROR;
+    if (fs.Fchmod(out.Get(), mode) != 0)
+        return CRYPT_WRITE_ERROR;
     const struct timespec times[2] = {like.st_atim, like.st_mtim};
-    if (fs.Futimens(out.Get(), times) != 0) return CRYPT_WRITE_ERROR;
-    if (fs.Fsync(out.Get()) != 0) return CRYPT_WRITE_ERROR;
+    if (fs.Futimens(out.Get(), times) != 0)
+        return CRYPT_WRITE_ERROR;
+    if (fs.Fsync(out.Get()) != 0)
+        return CRYPT_WRITE_ERROR;
     return out.Close() == 0 ? CRYPT_OK : CRYPT_WRITE_ERROR;
 }
 
@@ -111,7 +127,8 @@ int FinishOutput(dos::ScopedFd &out, const struct stat &like, mode_t mode) {
 bool Unchanged(int fd, const struct stat &before) {
     struct stat now;
     return dos::Fs().Fstat(fd, &now) == 0 && now.st_size == before.st_size &&
-           now.st_mtim.tv_sec == before.st_mtim.tv_sec && now.st_mtim.tv_nsec == before.st_mtim.tv_nsec;
+           now.st_mtim.tv_sec == before.st_mtim.tv_sec &&
+           now.st_mtim.tv_nsec == before.st_mtim.tv_nsec;
 }
 
 // Removes whatever stands under the two temporary names; failures do not matter.
@@ -126,7 +143,8 @@ TempNames ClearTempNames(const std::string &path) {
 // The mode a decrypted file gets: the saved attributes, or else those the encrypted
 // file has now.
 mode_t DecryptedMode(const CRYPTHEADER &header, const struct stat &enc) {
-    if (header.attrMarker == CRYPT_FLAG_SET) return dos::ModeForAttributes(enc.st_mode, header.attributes);
+    if (header.attrMarker == CRYPT_FLAG_SET)
+        return dos::ModeForAttributes(enc.st_mode, header.attributes);
     return enc.st_mode & 07777;
 }
 
@@ -142,10 +160,12 @@ int DecryptAndReplace(const std::string &path, const TempNames &names, dos::Scop
                       const struct stat &st, dos::ScopedFd &out, const std::uint8_t *fileKey,
                       std::uint8_t *buffer, bool wipeOld) {
     const CRYPTHEADER &h = gState.header;
-    int r = DecryptData(enc.Get(), out.Get(), h.plainLength, fileKey, gState.iv, gState.cipher, buffer,
-                        gProgress);
-    if (r == CRYPT_OK && !Unchanged(enc.Get(), st)) r = CRYPT_READ_ERROR;
-    if (r == CRYPT_OK) r = FinishOutput(out, st, DecryptedMode(h, st));
+    int r = DecryptData(enc.Get(), out.Get(), h.plainLength, fileKey, gState.iv, gState.cipher,
+                        buffer, gProgress);
+    if (r == CRYPT_OK && !Unchanged(enc.Get(), st))
+        r = CRYPT_READ_ERROR;
+    if (r == CRYPT_OK)
+        r = FinishOutput(out, st, DecryptedMode(h, st));
     if (r != CRYPT_OK) {
         out.Close();
         dos::Fs().Unlink(names.output.c_str());
@@ -156,7 +176,9 @@ int DecryptAndReplace(const std::string &path, const TempNames &names, dos::Scop
 
 } // namespace
 
-void SetCryptProgress(CryptProgress progress) { gProgress = progress; }
+void SetCryptProgress(CryptProgress progress) {
+    gProgress = progress;
+}
 
 int EncryptOneFile(const std::string &path, const std::uint8_t *userKey, bool withSeal,
                    std::uint16_t cipher) {
@@ -165,32 +187,42 @@ int EncryptOneFile(const std::string &path, const std::uint8_t *userKey, bool wi
     std::memcpy(key.data(), userKey, key.size());
     gState.cipher = cipher;
     gState.waiting = false;
-    if (int r = CheckFileEligible(path)) return r;
+    if (int r = CheckFileEligible(path))
+        return r;
     TempNames names = ClearTempNames(path);
-    if (PrepareHeader(gState.header, key.data(), cipher) != 0) return CRYPT_BOARD_ERROR;
+    if (PrepareHeader(gState.header, key.data(), cipher) != 0)
+        return CRYPT_BOARD_ERROR;
 
     dos::ScopedFd plain;
     struct stat st;
-    if (int r = OpenInput(path, plain, st)) return r;
+    if (int r = OpenInput(path, plain, st))
+        return r;
     auto length = static_cast<std::uint64_t>(st.st_size);
-    if (length == 0) return CRYPT_EMPTY_FILE;
+    if (length == 0)
+        return CRYPT_EMPTY_FILE;
     // The header holds the length in 32 bits.
-    if (length > UINT32_MAX) return CRYPT_TEMP_NAME;
-    if (int r = ProbePlainFile(plain.Get(), length)) return r;
-    if (CheckFreeSpace(plain.Get(), path) != 0) return CRYPT_NO_SPACE;
+    if (length > UINT32_MAX)
+        return CRYPT_TEMP_NAME;
+    if (int r = ProbePlainFile(plain.Get(), length))
+        return r;
+    if (CheckFreeSpace(plain.Get(), path) != 0)
+        return CRYPT_NO_SPACE;
 
     dos::ScopedFd out;
-    if (int r = CreateOutput(names.output, out)) return r;
+    if (int r = CreateOutput(names.output, out))
+        return r;
     DataBuffer buffer = AllocateBuffer();
     int r = buffer ? CRYPT_OK : CRYPT_NO_MEMORY;
     const std::uint8_t attributes = dos::AttributesOf(st, path);
     DescribePlainFile(gState.header, static_cast<std::uint32_t>(length), attributes);
     if (r == CRYPT_OK)
-        r = EncryptData(plain.Get(), out.Get(), gState.header, key.data(), cipher, withSeal, buffer.get(),
-                        gProgress);
-    if (r == CRYPT_OK && !Unchanged(plain.Get(), st)) r = CRYPT_READ_ERROR;
+        r = EncryptData(plain.Get(), out.Get(), gState.header, key.data(), cipher, withSeal,
+                        buffer.get(), gProgress);
+    if (r == CRYPT_OK && !Unchanged(plain.Get(), st))
+        r = CRYPT_READ_ERROR;
     if (r == CRYPT_OK)
-        r = FinishOutput(out, st, dos::ModeForAttributes(st.st_mode, attributes | dos::ATTR_READONLY));
+        r = FinishOutput(out, st,
+                         dos::ModeForAttributes(st.st_mode, attributes | dos::ATTR_READONLY));
     if (r != CRYPT_OK) {
         out.Close();
         dos::Fs().Unlink(names.output.c_str());
@@ -207,19 +239,25 @@ int DecryptOneFile(const std::string &path, const std::uint8_t *userKey, bool ch
     gState.cipher = cipher;
     gState.waiting = false;
     int outcome = CRYPT_OK;
-    if (int r = CheckFileEligible(path)) return r;
+    if (int r = CheckFileEligible(path))
+        return r;
     TempNames names = ClearTempNames(path);
     ResetHeader(gState.header);
 
     dos::ScopedFd enc;
     struct stat st;
-    if (int r = OpenInput(path, enc, st)) return r;
-    if (int r = ReadHeader(enc.Get(), static_cast<std::uint64_t>(st.st_size), gState.header)) return r;
-    if (int r = AcceptCryptHeader(gState.header, key.data(), cipher, gState.iv)) return r;
-    if (CheckFreeSpace(enc.Get(), path) != 0) return CRYPT_NO_SPACE;
+    if (int r = OpenInput(path, enc, st))
+        return r;
+    if (int r = ReadHeader(enc.Get(), static_cast<std::uint64_t>(st.st_size), gState.header))
+        return r;
+    if (int r = AcceptCryptHeader(gState.header, key.data(), cipher, gState.iv))
+        return r;
+    if (CheckFreeSpace(enc.Get(), path) != 0)
+        return CRYPT_NO_SPACE;
 
     dos::ScopedFd out;
-    if (int r = CreateOutput(names.output, out)) return r;
+    if (int r = CreateOutput(names.output, out))
+        return r;
     DataBuffer buffer = AllocateBuffer();
     if (!buffer) {
         out.Close();
@@ -228,7 +266,8 @@ int DecryptOneFile(const std::string &path, const std::uint8_t *userKey, bool ch
     }
     if (checkSeal) {
         if (gState.header.version >= 1) {
-            int r = VerifySeal(enc.Get(), gState.header, key.data(), gState.iv, cipher, buffer.get(), gProgress);
+            int r = VerifySeal(enc.Get(), gState.header, key.data(), gState.iv, cipher,
+                               buffer.get(), gProgress);
             if (r != CRYPT_OK) {
                 ClearReadOnly(enc.Get(), st);
                 out.Close();
@@ -255,24 +294,30 @@ int CheckOneFile(const std::string &path, const std::uint8_t *userKey, bool forD
     std::memcpy(key.data(), userKey, key.size());
     gState.cipher = cipher;
     gState.waiting = false;
-    if (int r = CheckFileEligible(path)) return r;
+    if (int r = CheckFileEligible(path))
+        return r;
     dos::ScopedFd file;
     struct stat st;
-    if (int r = OpenInput(path, file, st)) return r;
+    if (int r = OpenInput(path, file, st))
+        return r;
     auto length = static_cast<std::uint64_t>(st.st_size);
     if (!forDecrypt) {
-        if (length == 0) return CRYPT_EMPTY_FILE;
-        if (length > UINT32_MAX) return CRYPT_TEMP_NAME;
+        if (length == 0)
+            return CRYPT_EMPTY_FILE;
+        if (length > UINT32_MAX)
+            return CRYPT_TEMP_NAME;
         return ProbePlainFile(file.Get(), length);
     }
     ResetHeader(gState.header);
-    if (int r = ReadHeader(file.Get(), length, gState.header)) return r;
+    if (int r = ReadHeader(file.Get(), length, gState.header))
+        return r;
     return AcceptCryptHeader(gState.header, key.data(), cipher, gState.iv);
 }
 
 int FinishSealQuestion(const std::string &path, const std::uint8_t *userKey, bool decryptAnyway) {
     dos::SignalHold hold;
-    if (!gState.waiting || gState.waitingPath != path) return CRYPT_READ_ERROR;
+    if (!gState.waiting || gState.waitingPath != path)
+        return CRYPT_READ_ERROR;
     gState.waiting = false;
     TempNames names = MakeTempNames(path, gState.tempNumber);
     if (!decryptAnyway) {
@@ -282,14 +327,16 @@ int FinishSealQuestion(const std::string &path, const std::uint8_t *userKey, boo
 
     dos::ScopedFd enc;
     struct stat st;
-    if (OpenInput(path, enc, st) != CRYPT_OK) return CRYPT_READ_ERROR;
+    if (OpenInput(path, enc, st) != CRYPT_OK)
+        return CRYPT_READ_ERROR;
     // The file must be the one the question was about, as it was then.
     const struct stat &asked = gState.waitingFile;
     if (st.st_dev != asked.st_dev || st.st_ino != asked.st_ino || st.st_size != asked.st_size ||
         st.st_mtim.tv_sec != asked.st_mtim.tv_sec || st.st_mtim.tv_nsec != asked.st_mtim.tv_nsec)
         return CRYPT_READ_ERROR;
     int fd = dos::Fs().Open(names.output.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_TRUNC, 0);
-    if (fd < 0) return CRYPT_WRITE_ERROR;
+    if (fd < 0)
+        return CRYPT_WRITE_ERROR;
     dos::ScopedFd out(fd);
     struct stat outSt;
     if (dos::Fs().Fstat(fd, &outSt) != 0 || !S_ISREG(outSt.st_mode) || outSt.st_nlink != 1)
@@ -303,7 +350,8 @@ int FinishSealQuestion(const std::string &path, const std::uint8_t *userKey, boo
     std::memcpy(key.data(), userKey, key.size());
     if (r == CRYPT_OK) {
         r = SettleFileKey(gState.header, key.data(), gState.cipher);
-        if (r != CRYPT_OK && r != CRYPT_BOARD_ERROR) r = CRYPT_READ_ERROR;
+        if (r != CRYPT_OK && r != CRYPT_BOARD_ERROR)
+            r = CRYPT_READ_ERROR;
     }
     if (r != CRYPT_OK) {
         out.Close();

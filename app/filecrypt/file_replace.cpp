@@ -16,7 +16,8 @@ namespace {
 // in a folder name), that one too.
 int SyncFolders(const std::string &path, const std::string &output) {
     int r = dos::FsyncDirectoryOf(path);
-    if (dos::DirectoryOf(output) != dos::DirectoryOf(path) && dos::FsyncDirectoryOf(output) != 0) r = -1;
+    if (dos::DirectoryOf(output) != dos::DirectoryOf(path) && dos::FsyncDirectoryOf(output) != 0)
+        r = -1;
     return r;
 }
 
@@ -26,7 +27,8 @@ void WipeThroughDescriptor(int oldFd) {
     dos::Fs().Fchmod(oldFd, S_IRUSR | S_IWUSR);
     std::string self = "/proc/self/fd/" + std::to_string(oldFd);
     int fd = dos::Fs().Open(self.c_str(), O_WRONLY, 0);
-    if (fd < 0) return;
+    if (fd < 0)
+        return;
     dos::ScopedFd file(fd);
     WipeOpenFile(file.Get());
 }
@@ -41,7 +43,8 @@ int ReplaceWithOutput(const std::string &path, const TempNames &names, int oldFd
     dos::FileSystem &fs = dos::Fs();
     const char *out = names.output.c_str();
     struct stat held, named;
-    if (fs.Fstat(oldFd, &held) != 0 || fs.Lstat(path.c_str(), &named) != 0 || !SameFile(held, named)) {
+    if (fs.Fstat(oldFd, &held) != 0 || fs.Lstat(path.c_str(), &named) != 0 ||
+        !SameFile(held, named)) {
         fs.Unlink(out);
         return CRYPT_READ_ERROR;
     }
@@ -56,7 +59,8 @@ int ReplaceWithOutput(const std::string &path, const TempNames &names, int oldFd
             }
             return CRYPT_WRITE_ERROR;
         }
-        if (wipeOld) WipeThroughDescriptor(oldFd);
+        if (wipeOld)
+            WipeThroughDescriptor(oldFd);
         fs.Unlink(out);
         SyncFolders(path, names.output);
         return CRYPT_OK;
@@ -72,7 +76,9 @@ int ReplaceWithOutput(const std::string &path, const TempNames &names, int oldFd
         fs.Unlink(out);
         return CRYPT_WRITE_ERROR;
     }
-    if (SyncFolders(path, names.output) != 0) return CRYPT_WRITE_ERROR;
-    if (wipeOld) WipeThroughDescriptor(oldFd);
+    if (SyncFolders(path, names.output) != 0)
+        return CRYPT_WRITE_ERROR;
+    if (wipeOld)
+        WipeThroughDescriptor(oldFd);
     return CRYPT_OK;
 }

@@ -20,7 +20,8 @@ std::uint8_t ChooseTempNumber(const std::string &path) {
     auto number = static_cast<std::uint8_t>(::getpid() & 0xFF);
     for (;;) {
         TempNames names = MakeTempNames(path, number);
-        if (names.output != path && names.setAside != path) return number;
+        if (names.output != path && names.setAside != path)
+            return number;
         ++number;
     }
 }

@@ -15,11 +15,13 @@ const std::uint8_t kZeros[kWipeChunk] = {};
 void WipeOpenFile(int fd) {
     dos::FileSystem &fs = dos::Fs();
     struct stat st;
-    if (fs.Fstat(fd, &st) != 0 || fs.Seek(fd, 0, SEEK_SET) != 0) return;
+    if (fs.Fstat(fd, &st) != 0 || fs.Seek(fd, 0, SEEK_SET) != 0)
+        return;
     auto left = static_cast<std::uint64_t>(st.st_size);
     while (left > 0) {
         std::size_t n = left < kWipeChunk ? static_cast<std::size_t>(left) : kWipeChunk;
-        if (dos::WriteAll(fd, kZeros, n) != 0) return;
+        if (dos::WriteAll(fd, kZeros, n) != 0)
+            return;
         left -= n;
     }
     // Without the fsync the zeros could die in the page cache with the deleted file.
@@ -28,7 +30,8 @@ void WipeOpenFile(int fd) {
 
 void WipeFile(const std::string &path) {
     int fd = dos::Fs().Open(path.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK, 0);
-    if (fd < 0) return;
+    if (fd < 0)
+        return;
     dos::ScopedFd file(fd);
     WipeOpenFile(file.Get());
 }

@@ -22,16 +22,27 @@ const std::uint8_t kUserKey[8] = {0x13, 0x34, 0x57, 0x79, 0x9B, 0xBC, 0xDF, 0xF1
 constexpr std::uint8_t kMagic[6] = {0xCD, 0x20, 'Z', 'O', 'V', 0x1A};
 
 void Require(bool condition) {
-    if (!condition) __builtin_trap();
+    if (!condition)
+        __builtin_trap();
 }
 
-const std::string &Folder() {
-    static const std::string folder = [] {
+// The fuzzer's own folder, removed when the fuzzer ends.
+struct FuzzFolder {
+    std::string path;
+    FuzzFolder() {
         std::string tmpl = (std::filesystem::temp_directory_path() / "velm-fuzz-XXXXXX").string();
         Require(::mkdtemp(tmpl.data()) != nullptr);
-        return tmpl + "/";
-    }();
-    return folder;
+        path = tmpl + "/";
+    }
+    ~FuzzFolder() {
+        std::error_code ec;
+        std::filesystem::remove_all(path, ec);
+    }
+};
+
+const std::string &Folder() {
+    static const FuzzFolder folder;
+    return folder.path;
 }
 
 std::string ReadAll(const std::string &path) {
@@ -41,14 +52,16 @@ std::string ReadAll(const std::string &path) {
 
 std::size_t CountNames() {
     std::size_t n = 0;
-    for ([[maybe_unused]] auto &e : std::filesystem::directory_iterator(Folder())) ++n;
+    for ([[maybe_unused]] auto &e : std::filesystem::directory_iterator(Folder()))
+        ++n;
     return n;
 }
 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
-    if (size == 0) return 0;
+    if (size == 0)
+        return 0;
     const std::uint8_t control = data[0];
     std::string bytes(reinterpret_cast<const char *>(data) + 1, size - 1);
     // Most inputs get the signature and a key check that fits, so the data is reached.
@@ -56,7 +69,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         std::memcpy(bytes.data(), kMagic, sizeof kMagic);
         std::uint8_t fileKey[8];
         std::memcpy(fileKey, kUserKey, 8);
-        if (static_cast<std::uint8_t>(bytes[54]) >= 2) DeriveKeyVariant(fileKey);
+        if (static_cast<std::uint8_t>(bytes[54]) >= 2)
+            DeriveKeyVariant(fileKey);
         MakeKeyCheck(fileKey, reinterpret_cast<std::uint8_t *>(bytes.data()) + 35, CIPHER_SOFTWARE);
     }
     const std::string path = Folder() + "FUZZ.DAT";
@@ -73,7 +87,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         Require(ReadAll(path) == bytes);
         r = FinishSealQuestion(path, kUserKey, control & 0x02);
     }
-    if (r != CRYPT_OK && r != CRYPT_OLD_VERSION) Require(ReadAll(path) == bytes);
+    if (r != CRYPT_OK && r != CRYPT_OLD_VERSION)
+        Require(ReadAll(path) == bytes);
     Require(CountNames() <= 1);
     std::filesystem::remove(path);
     return 0;

@@ -13,7 +13,8 @@ int ReplaceFileAtomically(const std::string &path, const std::string &tempPath, 
     FileSystem &fs = Fs();
     fs.Unlink(tempPath.c_str());
     int fd = fs.Open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, S_IRUSR | S_IWUSR);
-    if (fd < 0) return -1;
+    if (fd < 0)
+        return -1;
     ScopedFd file(fd);
     auto fail = [&] {
         int saved = errno;
@@ -22,11 +23,16 @@ int ReplaceFileAtomically(const std::string &path, const std::string &tempPath, 
         errno = saved;
         return -1;
     };
-    if (WriteAll(file.Get(), data, n) != 0) return fail();
-    if (fs.Fchmod(file.Get(), mode) != 0) return fail();
-    if (fs.Fsync(file.Get()) != 0) return fail();
-    if (file.Close() != 0) return fail();
-    if (fs.Rename(tempPath.c_str(), path.c_str()) != 0) return fail();
+    if (WriteAll(file.Get(), data, n) != 0)
+        return fail();
+    if (fs.Fchmod(file.Get(), mode) != 0)
+        return fail();
+    if (fs.Fsync(file.Get()) != 0)
+        return fail();
+    if (file.Close() != 0)
+        return fail();
+    if (fs.Rename(tempPath.c_str(), path.c_str()) != 0)
+        return fail();
     return FsyncDirectoryOf(path);
 }
 

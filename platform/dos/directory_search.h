@@ -13,10 +13,10 @@
 namespace dos {
 
 struct DirectoryEntry {
-    std::string name;          // as the file system gives it
-    std::uint8_t attributes;   // ATTR_DIRECTORY for a folder (attributes.h)
-    std::uint64_t length;      // 0 for a folder
-    struct timespec modified;  // last-write time
+    std::string name;         // as the file system gives it
+    std::uint8_t attributes;  // ATTR_DIRECTORY for a folder (attributes.h)
+    std::uint64_t length;     // 0 for a folder
+    struct timespec modified; // last-write time
 };
 
 // The entries of folder, sorted by name; a link shows as what it points to, so that a

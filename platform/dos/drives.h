@@ -23,7 +23,8 @@ inline constexpr int DRIVE_ENTRY_BASE = 10100;
 // The drives of the mount table text (the format of /proc/self/mounts), in its order,
 // each mount point once. removableDevice answers whether a block device such as
 // "/dev/sdb1" sits on removable media.
-std::vector<Drive> DrivesFromMountTable(std::string_view table, bool (*removableDevice)(const std::string &device));
+std::vector<Drive> DrivesFromMountTable(std::string_view table,
+                                        bool (*removableDevice)(const std::string &device));
 
 // The drives of this machine now.
 std::vector<Drive> ListDrives();

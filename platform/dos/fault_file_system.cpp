@@ -32,8 +32,10 @@ void FaultFileSystem::Reset() {
 bool FaultFileSystem::Strikes(FileOp op) {
     int count = ++calls_[static_cast<int>(op)];
     shortNow_ = false;
-    if (!fault_ || fault_->op != op) return false;
-    if (count != fault_->n && !(fault_->sticky && count > fault_->n)) return false;
+    if (!fault_ || fault_->op != op)
+        return false;
+    if (count != fault_->n && !(fault_->sticky && count > fault_->n))
+        return false;
     fired_ = true;
     if (fault_->err == 0) {
         shortNow_ = true;
@@ -50,14 +52,18 @@ ssize_t FaultFileSystem::Read(int fd, void *buf, std::size_t n) {
     return Strikes(FileOp::Read) ? -1 : RealFs().Read(fd, buf, n);
 }
 ssize_t FaultFileSystem::Write(int fd, const void *buf, std::size_t n) {
-    if (Strikes(FileOp::Write)) return -1;
-    if (shortNow_ && n > fault_->bytes) n = fault_->bytes;
+    if (Strikes(FileOp::Write))
+        return -1;
+    if (shortNow_ && n > fault_->bytes)
+        n = fault_->bytes;
     return RealFs().Write(fd, buf, n);
 }
 off_t FaultFileSystem::Seek(int fd, off_t offset, int whence) {
     return Strikes(FileOp::Seek) ? -1 : RealFs().Seek(fd, offset, whence);
 }
-int FaultFileSystem::Fsync(int fd) { return Strikes(FileOp::Fsync) ? -1 : RealFs().Fsync(fd); }
+int FaultFileSystem::Fsync(int fd) {
+    return Strikes(FileOp::Fsync) ? -1 : RealFs().Fsync(fd);
+}
 int FaultFileSystem::Close(int fd) {
     // A failing close still releases the descriptor, as on Linux.
     if (Strikes(FileOp::Close)) {
@@ -93,8 +99,10 @@ int FaultFileSystem::Lstat(const char *path, struct stat *st) {
     return Strikes(FileOp::Stat) ? -1 : RealFs().Lstat(path, st);
 }
 int FaultFileSystem::Fstatvfs(int fd, struct statvfs *st) {
-    if (Strikes(FileOp::Stat)) return -1;
-    if (!freeSpace_) return RealFs().Fstatvfs(fd, st);
+    if (Strikes(FileOp::Stat))
+        return -1;
+    if (!freeSpace_)
+        return RealFs().Fstatvfs(fd, st);
     *st = *freeSpace_;
     return 0;
 }

@@ -13,7 +13,7 @@
 namespace dos {
 
 class FaultFileSystem final : public FileSystem {
-public:
+  public:
     // The n-th call of kind op (counted from 1 since the last Reset) fails with err;
     // with sticky, that call and every later one of the kind fail.
     void FailNth(FileOp op, int n, int err, bool sticky = false);
@@ -48,11 +48,11 @@ public:
     int Link(const char *from, const char *to) override;
     int Ftruncate(int fd, off_t length) override;
 
-private:
+  private:
     struct Fault {
         FileOp op;
         int n;
-        int err;          // 0: a short write instead
+        int err;           // 0: a short write instead
         std::size_t bytes; // for a short write
         bool sticky;
     };
@@ -68,7 +68,7 @@ private:
 
 // Puts a FaultFileSystem in front of the real one for the life of this object.
 class ScopedFaultFs {
-public:
+  public:
     ScopedFaultFs() { SetFs(&fs_); }
     ~ScopedFaultFs() { SetFs(nullptr); }
     ScopedFaultFs(const ScopedFaultFs &) = delete;
@@ -76,7 +76,7 @@ public:
     FaultFileSystem *operator->() { return &fs_; }
     FaultFileSystem &operator*() { return fs_; }
 
-private:
+  private:
     FaultFileSystem fs_;
 };
 

@@ -12,7 +12,8 @@ int WriteAll(int fd, const void *buf, std::size_t n) {
     while (n > 0) {
         ssize_t w = Fs().Write(fd, p, n);
         if (w < 0) {
-            if (errno == EINTR) continue;
+            if (errno == EINTR)
+                continue;
             return -1;
         }
         if (w == 0) {
@@ -31,10 +32,12 @@ ssize_t ReadFull(int fd, void *buf, std::size_t n) {
     while (got < n) {
         ssize_t r = Fs().Read(fd, p + got, n - got);
         if (r < 0) {
-            if (errno == EINTR) continue;
+            if (errno == EINTR)
+                continue;
             return -1;
         }
-        if (r == 0) break;
+        if (r == 0)
+            break;
         got += static_cast<std::size_t>(r);
     }
     return static_cast<ssize_t>(got);
@@ -42,32 +45,38 @@ ssize_t ReadFull(int fd, void *buf, std::size_t n) {
 
 std::string DirectoryOf(const std::string &path) {
     std::size_t slash = path.rfind('/');
-    if (slash == std::string::npos) return "./";
+    if (slash == std::string::npos)
+        return "./";
     return path.substr(0, slash + 1);
 }
 
 int FsyncDirectoryOf(const std::string &path) {
     int fd = Fs().Open(DirectoryOf(path).c_str(), O_RDONLY | O_DIRECTORY, 0);
-    if (fd < 0) return -1;
+    if (fd < 0)
+        return -1;
     ScopedFd dir(fd);
-    if (Fs().Fsync(dir.Get()) != 0) return -1;
+    if (Fs().Fsync(dir.Get()) != 0)
+        return -1;
     return dir.Close();
 }
 
 ScopedFd &ScopedFd::operator=(ScopedFd &&o) noexcept {
     if (this != &o) {
-        if (fd_ >= 0) Fs().Close(fd_);
+        if (fd_ >= 0)
+            Fs().Close(fd_);
         fd_ = o.Release();
     }
     return *this;
 }
 
 ScopedFd::~ScopedFd() {
-    if (fd_ >= 0) Fs().Close(fd_);
+    if (fd_ >= 0)
+        Fs().Close(fd_);
 }
 
 int ScopedFd::Close() {
-    if (fd_ < 0) return 0;
+    if (fd_ < 0)
+        return 0;
     int fd = Release();
     return Fs().Close(fd);
 }

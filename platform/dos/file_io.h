@@ -27,7 +27,7 @@ int FsyncDirectoryOf(const std::string &path);
 
 // Owns one descriptor; Close() reports the result of close, the destructor ignores it.
 class ScopedFd {
-public:
+  public:
     ScopedFd() = default;
     explicit ScopedFd(int fd) : fd_(fd) {}
     ScopedFd(ScopedFd &&o) noexcept : fd_(o.Release()) {}
@@ -46,7 +46,7 @@ public:
     // Closes now: 0, or -1 with errno. The descriptor is gone either way.
     int Close();
 
-private:
+  private:
     int fd_ = -1;
 };
 

@@ -8,8 +8,7 @@
 namespace dos {
 namespace {
 
-template <typename F>
-auto RetryOnEintr(F call) {
+template <typename F> auto RetryOnEintr(F call) {
     decltype(call()) r;
     do {
         r = call();
@@ -18,7 +17,7 @@ auto RetryOnEintr(F call) {
 }
 
 class RealFileSystem final : public FileSystem {
-public:
+  public:
     int Open(const char *path, int flags, mode_t mode) override {
         return RetryOnEintr([&] { return ::open(path, flags | O_CLOEXEC, mode); });
     }
@@ -36,7 +35,8 @@ public:
     int Close(int fd) override { return ::close(fd); }
     int Rename(const char *from, const char *to) override { return ::rename(from, to); }
     int Exchange(const char *a, const char *b) override {
-        return static_cast<int>(::syscall(SYS_renameat2, AT_FDCWD, a, AT_FDCWD, b, 2 /* RENAME_EXCHANGE */));
+        return static_cast<int>(
+            ::syscall(SYS_renameat2, AT_FDCWD, a, AT_FDCWD, b, 2 /* RENAME_EXCHANGE */));
     }
     int Unlink(const char *path) override { return ::unlink(path); }
     int Chmod(const char *path, mode_t mode) override { return ::chmod(path, mode); }
@@ -59,8 +59,14 @@ FileSystem *gCurrent = &gReal;
 
 } // namespace
 
-FileSystem &Fs() { return *gCurrent; }
-FileSystem &RealFs() { return gReal; }
-void SetFs(FileSystem *fs) { gCurrent = fs ? fs : &gReal; }
+FileSystem &Fs() {
+    return *gCurrent;
+}
+FileSystem &RealFs() {
+    return gReal;
+}
+void SetFs(FileSystem *fs) {
+    gCurrent = fs ? fs : &gReal;
+}
 
 } // namespace dos

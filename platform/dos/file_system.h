@@ -35,7 +35,7 @@ enum class FileOp {
 inline constexpr int kFileOpCount = 14;
 
 class FileSystem {
-public:
+  public:
     virtual ~FileSystem() = default;
     virtual int Open(const char *path, int flags, mode_t mode) = 0;
     virtual ssize_t Read(int fd, void *buf, std::size_t n) = 0;

@@ -11,6 +11,8 @@ SignalHold::SignalHold() {
     sigprocmask(SIG_BLOCK, &held, &previous_);
 }
 
-SignalHold::~SignalHold() { sigprocmask(SIG_SETMASK, &previous_, nullptr); }
+SignalHold::~SignalHold() {
+    sigprocmask(SIG_SETMASK, &previous_, nullptr);
+}
 
 } // namespace dos

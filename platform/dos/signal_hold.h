@@ -9,13 +9,13 @@
 namespace dos {
 
 class SignalHold {
-public:
+  public:
     SignalHold();
     ~SignalHold();
     SignalHold(const SignalHold &) = delete;
     SignalHold &operator=(const SignalHold &) = delete;
 
-private:
+  private:
     sigset_t previous_;
 };
 

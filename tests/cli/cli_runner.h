@@ -21,7 +21,7 @@ struct CliResult {
 
 // A temporary folder holding a copy of build/bin: the program directory of the runs.
 class ProgramCopy {
-public:
+  public:
     ProgramCopy() {
         for (const char *name : {"velmcrypt", "libsorvwin.so", "libquadwin.so"})
             std::filesystem::copy_file(std::string(VELM_BIN_DIR) + "/" + name, dir_ / name);
@@ -31,10 +31,11 @@ public:
     std::string Program() const { return dir_ / "velmcrypt"; }
 
     // Starts velmcrypt with args; env entries ("NAME=value") are added to the environment.
-    pid_t Start(const std::vector<std::string> &args, const std::vector<std::string> &env, int &outFd,
-                int &errFd) const {
+    pid_t Start(const std::vector<std::string> &args, const std::vector<std::string> &env,
+                int &outFd, int &errFd) const {
         int out[2], err[2];
-        if (::pipe(out) != 0 || ::pipe(err) != 0) return -1;
+        if (::pipe(out) != 0 || ::pipe(err) != 0)
+            return -1;
         pid_t pid = ::fork();
         if (pid == 0) {
             ::dup2(out[1], 1);
@@ -42,11 +43,13 @@ public:
             ::close(out[0]), ::close(err[0]), ::close(out[1]), ::close(err[1]);
             int devnull = ::open("/dev/null", O_RDONLY);
             ::dup2(devnull, 0);
-            for (const std::string &e : env) ::putenv(const_cast<char *>(e.c_str()));
+            for (const std::string &e : env)
+                ::putenv(const_cast<char *>(e.c_str()));
             std::vector<char *> argv;
             std::string program = Program();
             argv.push_back(program.data());
-            for (const std::string &a : args) argv.push_back(const_cast<char *>(a.c_str()));
+            for (const std::string &a : args)
+                argv.push_back(const_cast<char *>(a.c_str()));
             argv.push_back(nullptr);
             ::execv(program.c_str(), argv.data());
             ::_exit(127);
@@ -56,17 +59,20 @@ public:
         return pid;
     }
 
-    CliResult Run(const std::vector<std::string> &args, const std::vector<std::string> &env = {}) const {
+    CliResult Run(const std::vector<std::string> &args,
+                  const std::vector<std::string> &env = {}) const {
         CliResult r;
         int outFd, errFd;
         pid_t pid = Start(args, env, outFd, errFd);
-        if (pid < 0) return r;
+        if (pid < 0)
+            return r;
         struct pollfd fds[2] = {{outFd, POLLIN, 0}, {errFd, POLLIN, 0}};
         int open = 2;
         while (open > 0) {
             ::poll(fds, 2, -1);
             for (int i = 0; i < 2; ++i) {
-                if (fds[i].fd < 0 || !(fds[i].revents & (POLLIN | POLLHUP))) continue;
+                if (fds[i].fd < 0 || !(fds[i].revents & (POLLIN | POLLHUP)))
+                    continue;
                 char buf[4096];
                 ssize_t n = ::read(fds[i].fd, buf, sizeof buf);
                 if (n <= 0) {
@@ -84,7 +90,7 @@ public:
         return r;
     }
 
-private:
+  private:
     TempDir dir_;
 };
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <pty.h>
 #include <sys/stat.h>
 
 #include "app/filecrypt/result_codes.h"
@@ -12,15 +13,19 @@ const std::string kOtherKeyArg = "--key-hex=0e329232ea6d0d73";
 
 std::string Pattern(std::size_t n) {
     std::string s(n, '\0');
-    for (std::size_t i = 0; i < n; ++i) s[i] = static_cast<char>(i * 31 + 7);
+    for (std::size_t i = 0; i < n; ++i)
+        s[i] = static_cast<char>(i * 31 + 7);
     return s;
 }
 
-bool Contains(const std::string &text, const std::string &part) { return text.find(part) != std::string::npos; }
+bool Contains(const std::string &text, const std::string &part) {
+    return text.find(part) != std::string::npos;
+}
 
 std::size_t CountNames(const std::string &dir) {
     std::size_t n = 0;
-    for ([[maybe_unused]] auto &e : std::filesystem::directory_iterator(dir)) ++n;
+    for ([[maybe_unused]] auto &e : std::filesystem::directory_iterator(dir))
+        ++n;
     return n;
 }
 
@@ -54,7 +59,8 @@ TEST_F(Cli, UsageErrorsExitWithTwoAndShowTheUsage) {
     };
     for (const auto &args : cases) {
         std::string shown;
-        for (const auto &a : args) shown += a + " ";
+        for (const auto &a : args)
+            shown += a + " ";
         CliResult r = program.Run(args);
         EXPECT_EQ(r.status, 2) << shown;
         EXPECT_TRUE(Contains(r.err, "Aufruf:")) << shown << r.err;
@@ -75,10 +81,11 @@ TEST_F(Cli, EncryptsAndDecryptsSeveralFilesAndLogsEach) {
     EXPECT_EQ(ReadFile(b), "short");
     // Log lines in the DOS code page: ü is 81, and the key's digits never appear.
     const std::string hexName = "(Hex-Schl\x81ssel)";
-    const std::string expected = "Verschl\x81sselt mit: \"" + hexName + "\"  Datei: \"" + a + "\"\r\n" +
-                                 "Verschl\x81sselt mit: \"" + hexName + "\"  Datei: \"" + b + "\"\r\n" +
-                                 "Entschl\x81sselt mit: \"" + hexName + "\"  Datei: \"" + a + "\"\r\n" +
-                                 "Entschl\x81sselt mit: \"" + hexName + "\"  Datei: \"" + b + "\"\r\n";
+    const std::string expected = "Verschl\x81sselt mit: \"" + hexName + "\"  Datei: \"" + a +
+                                 "\"\r\n" + "Verschl\x81sselt mit: \"" + hexName + "\"  Datei: \"" +
+                                 b + "\"\r\n" + "Entschl\x81sselt mit: \"" + hexName +
+                                 "\"  Datei: \"" + a + "\"\r\n" + "Entschl\x81sselt mit: \"" +
+                                 hexName + "\"  Datei: \"" + b + "\"\r\n";
     EXPECT_EQ(ReadFile(program / "RODURADA.LOG"), expected);
 }
 
@@ -93,7 +100,8 @@ TEST_F(Cli, TheExitStatusIsTheCodeOfTheFirstFileNotDone) {
 
     r = program.Run({"decrypt", kOtherKeyArg, a, c});
     EXPECT_EQ(r.status, CRYPT_WRONG_KEY);
-    EXPECT_EQ(r.err, "Falscher Schlüssel für die Datei:\n" + a + "\nFalscher Schlüssel für die Datei:\n" + c + "\n");
+    EXPECT_EQ(r.err, "Falscher Schlüssel für die Datei:\n" + a +
+                         "\nFalscher Schlüssel für die Datei:\n" + c + "\n");
 }
 
 TEST_F(Cli, CheckChangesNothing) {
@@ -114,14 +122,15 @@ TEST_F(Cli, InspectShowsTheHeaderWithoutAKey) {
     ASSERT_EQ(program.Run({"encrypt", "--seal", kKeyArg, f}).status, 0);
     CliResult r = program.Run({"inspect", f});
     EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(r.out, f + "\n  Version:        2\n  Klartextlänge:  1234 Bytes\n  Dateisiegel:    ja\n"
-                         "  Attribute:      21\n");
+    EXPECT_EQ(r.out,
+              f + "\n  Version:        2\n  Klartextlänge:  1234 Bytes\n  Dateisiegel:    ja\n"
+                  "  Attribute:      21\n");
     const std::string plain = File("p.txt", "not encrypted");
     const std::string cut = File("cut.txt", ReadFile(f).substr(0, 40));
     r = program.Run({"inspect", plain, cut});
     EXPECT_EQ(r.status, CRYPT_NOT_ENCRYPTED);
-    EXPECT_EQ(r.err, "Die Datei ist nicht verschlüsselt:\n" + plain + "\nDie Datei besitzt einen defekten Header:\n" +
-                         cut + "\n");
+    EXPECT_EQ(r.err, "Die Datei ist nicht verschlüsselt:\n" + plain +
+                         "\nDie Datei besitzt einen defekten Header:\n" + cut + "\n");
 }
 
 TEST_F(Cli, ASealErrorKeepsTheFileOrDecryptsItOnRequest) {
@@ -134,10 +143,12 @@ TEST_F(Cli, ASealErrorKeepsTheFileOrDecryptsItOnRequest) {
 
     CliResult r = program.Run({"decrypt", kKeyArg, f});
     EXPECT_EQ(r.status, CRYPT_SEAL_MISMATCH);
-    EXPECT_TRUE(Contains(r.err, "Dateisiegel-Fehler. Die Datei wurde manipuliert.\nDie Datei kann nicht"));
+    EXPECT_TRUE(
+        Contains(r.err, "Dateisiegel-Fehler. Die Datei wurde manipuliert.\nDie Datei kann nicht"));
     EXPECT_TRUE(Contains(r.err, "(Abbruch) ?\n" + f + "\n"));
     EXPECT_EQ(ReadFile(f), tampered);
-    EXPECT_TRUE(Contains(ReadFile(program / "RODURADA.LOG"), "MAC-Fehler: Schl\x81ssel: \"(Hex-Schl\x81ssel)\"  Datei: \"" + f));
+    EXPECT_TRUE(Contains(ReadFile(program / "RODURADA.LOG"),
+                         "MAC-Fehler: Schl\x81ssel: \"(Hex-Schl\x81ssel)\"  Datei: \"" + f));
     EXPECT_EQ(CountNames(program.Dir().Path()), 5u) << "no output file left";
 
     r = program.Run({"decrypt", "--on-seal-error=decrypt", kKeyArg, f});
@@ -180,10 +191,58 @@ TEST_F(Cli, TheBoardRunsFromTheSettingsFile) {
 TEST_F(Cli, AnotherProgramDirectoryTakesTheLog) {
     TempDir other;
     const std::string f = File("f.txt", "x");
-    ASSERT_EQ(program.Run({"encrypt", "--dir=" + other.Path().substr(0, other.Path().size() - 1), kKeyArg, f}).status,
+    ASSERT_EQ(program
+                  .Run({"encrypt", "--dir=" + other.Path().substr(0, other.Path().size() - 1),
+                        kKeyArg, f})
+                  .status,
               0);
     EXPECT_TRUE(Contains(ReadFile(other / "RODURADA.LOG"), "Datei: \"" + f + "\""));
     EXPECT_FALSE(std::filesystem::exists(program / "RODURADA.LOG"));
+}
+
+} // namespace
+
+namespace {
+
+// Runs velmcrypt with its standard error on a pseudo-terminal; returns what it wrote there.
+std::string RunOnTerminal(const ProgramCopy &program, const std::vector<std::string> &args) {
+    int master = -1, slave = -1;
+    if (::openpty(&master, &slave, nullptr, nullptr, nullptr) != 0)
+        return "no terminal";
+    pid_t pid = ::fork();
+    if (pid == 0) {
+        ::dup2(slave, 2);
+        ::close(master);
+        ::close(slave);
+        std::vector<char *> argv;
+        std::string path = program.Program();
+        argv.push_back(path.data());
+        for (const std::string &a : args)
+            argv.push_back(const_cast<char *>(a.c_str()));
+        argv.push_back(nullptr);
+        ::execv(path.c_str(), argv.data());
+        ::_exit(127);
+    }
+    ::close(slave);
+    std::string out;
+    char buf[4096];
+    for (ssize_t n; (n = ::read(master, buf, sizeof buf)) > 0;)
+        out.append(buf, static_cast<std::size_t>(n));
+    ::close(master);
+    int ws;
+    ::waitpid(pid, &ws, 0);
+    return out;
+}
+
+TEST_F(Cli, ALargeFileShowsAProgressBarOnATerminal) {
+    const std::string large = File("large.bin", Pattern(9u << 20));
+    const std::string small = File("small.bin", Pattern(100000));
+    const std::string shown = RunOnTerminal(program, {"encrypt", kKeyArg, large});
+    EXPECT_TRUE(Contains(shown, "100 % large.bin")) << shown.substr(0, 200);
+    EXPECT_TRUE(Contains(shown, "[########################################]"));
+    EXPECT_EQ(RunOnTerminal(program, {"encrypt", kKeyArg, small}), "");
+    // Not a terminal: no bar.
+    EXPECT_EQ(program.Run({"decrypt", "--no-seal-check", kKeyArg, large}).err, "");
 }
 
 } // namespace

@@ -25,12 +25,18 @@ std::string Pattern(std::size_t n) {
     return s;
 }
 
-// Removes everything in the program directory that a killed run may have left.
-void RemoveLeftovers(const ProgramCopy &program, const std::string &keep) {
+// Removes everything in the program directory that a killed run may have left; with
+// noneAllowed, finding anything at all is a failure.
+void RemoveLeftovers(const ProgramCopy &program, const std::string &keep,
+                     bool noneAllowed = false) {
     for (auto &e : std::filesystem::directory_iterator(program.Dir().Path())) {
         std::string name = e.path().filename().string();
-        if (name == keep || name == "velmcrypt" || name.rfind("lib", 0) == 0 || name == "RODURADA.LOG") continue;
-        EXPECT_NE(name.find(".$"), std::string::npos) << "only temporary files may be left: " << name;
+        if (name == keep || name == "velmcrypt" || name.rfind("lib", 0) == 0 ||
+            name == "RODURADA.LOG")
+            continue;
+        EXPECT_FALSE(noneAllowed) << "left behind: " << name;
+        EXPECT_NE(name.find(".$"), std::string::npos)
+            << "only temporary files may be left: " << name;
         std::filesystem::remove(e.path());
     }
 }
@@ -60,13 +66,16 @@ TEST(KillTest, AKilledRunLeavesTheOldOrTheNewContents) {
         const bool encrypting = round % 2 == 0;
         const std::string &before = encrypting ? plain : encrypted;
         const std::string &after = encrypting ? encrypted : plain;
-        if (ReadFile(path) != before) WriteFile(path, before);
+        if (ReadFile(path) != before)
+            WriteFile(path, before);
         auto span = (encrypting ? encryptTime : decryptTime) * 6 / 5;
-        std::uniform_int_distribution<long long> pick(0, std::chrono::duration_cast<std::chrono::microseconds>(span).count());
+        std::uniform_int_distribution<long long> pick(
+            0, std::chrono::duration_cast<std::chrono::microseconds>(span).count());
 
         int outFd, errFd;
-        const std::vector<std::string> args = encrypting ? std::vector<std::string>{"encrypt", "--seal", kKeyArg, path}
-                                                         : std::vector<std::string>{"decrypt", kKeyArg, path};
+        const std::vector<std::string> args =
+            encrypting ? std::vector<std::string>{"encrypt", "--seal", kKeyArg, path}
+                       : std::vector<std::string>{"decrypt", kKeyArg, path};
         pid_t pid = program.Start(args, {}, outFd, errFd);
         ASSERT_GT(pid, 0);
         std::this_thread::sleep_for(std::chrono::microseconds(pick(random)));
@@ -79,7 +88,8 @@ TEST(KillTest, AKilledRunLeavesTheOldOrTheNewContents) {
         if (now == before) {
             ++oldSeen;
         } else if (encrypting) {
-            // The new encrypted file carries a fresh initial value; it must decrypt to the original.
+            // The new encrypted file carries a fresh initial value; it must decrypt to the
+            // original.
             ASSERT_EQ(now.size(), encrypted.size());
             CliResult r = program.Run({"decrypt", kKeyArg, path});
             ASSERT_EQ(r.status, 0) << r.err;
@@ -92,6 +102,45 @@ TEST(KillTest, AKilledRunLeavesTheOldOrTheNewContents) {
         RemoveLeftovers(program, "LARGE.DAT");
     }
     std::printf("kills: %d left the old contents, %d the new\n", oldSeen, newSeen);
+}
+
+} // namespace
+
+namespace {
+
+// SIGINT, SIGTERM and SIGHUP wait until the file is finished: the run then ends by the
+// signal, and nothing but the file, old or complete new, is left.
+TEST(KillTest, AnInterruptWaitsUntilTheFileIsDone) {
+    ProgramCopy program;
+    const std::string path = program / "LARGE.DAT";
+    const std::string plain = Pattern(8u << 20);
+    WriteFile(path, plain);
+    auto start = std::chrono::steady_clock::now();
+    ASSERT_EQ(program.Run({"encrypt", kKeyArg, path}).status, 0);
+    const auto span = std::chrono::steady_clock::now() - start;
+    ASSERT_EQ(program.Run({"decrypt", "--no-seal-check", kKeyArg, path}).status, 0);
+
+    std::mt19937 random(7);
+    std::uniform_int_distribution<long long> pick(
+        0, std::chrono::duration_cast<std::chrono::microseconds>(span).count());
+    const int signals[] = {SIGINT, SIGTERM, SIGHUP};
+    for (int round = 0; round < 9; ++round) {
+        SCOPED_TRACE(round);
+        int outFd, errFd;
+        pid_t pid = program.Start({"encrypt", kKeyArg, path}, {}, outFd, errFd);
+        ASSERT_GT(pid, 0);
+        std::this_thread::sleep_for(std::chrono::microseconds(pick(random)));
+        ::kill(pid, signals[round % 3]);
+        int ws;
+        ::waitpid(pid, &ws, 0);
+        ::close(outFd), ::close(errFd);
+        RemoveLeftovers(program, "LARGE.DAT", true);
+        if (ReadFile(path) != plain) {
+            CliResult r = program.Run({"decrypt", "--no-seal-check", kKeyArg, path});
+            ASSERT_EQ(r.status, 0) << r.err;
+            ASSERT_EQ(ReadFile(path), plain);
+        }
+    }
 }
 
 } // namespace

@@ -28,7 +28,8 @@ struct Measure {
 Measure Run(const std::vector<std::string> &args) {
     ::sync();
     std::vector<char *> argv;
-    for (const std::string &a : args) argv.push_back(const_cast<char *>(a.c_str()));
+    for (const std::string &a : args)
+        argv.push_back(const_cast<char *>(a.c_str()));
     argv.push_back(nullptr);
     auto start = std::chrono::steady_clock::now();
     pid_t pid = ::fork();
@@ -39,7 +40,8 @@ Measure Run(const std::vector<std::string> &args) {
     int status = 0;
     struct rusage usage {};
     ::wait4(pid, &status, 0, &usage);
-    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
         std::fprintf(stderr, "failed: %s\n", args[0].c_str());
         std::exit(1);
@@ -54,8 +56,8 @@ double Median(std::vector<double> v) {
 
 void Report(const char *what, double seconds, double reference, double target) {
     double ratio = seconds / reference;
-    std::printf("%-34s %7.3f s   %5.2fx OpenSSL (target <= %.1fx)  %s\n", what, seconds, ratio, target,
-                ratio <= target ? "ok" : "OVER TARGET");
+    std::printf("%-34s %7.3f s   %5.2fx OpenSSL (target <= %.1fx)  %s\n", what, seconds, ratio,
+                target, ratio <= target ? "ok" : "OVER TARGET");
 }
 
 } // namespace
@@ -75,14 +77,17 @@ int main(int argc, char **argv) {
         std::mt19937_64 random(1);
         std::vector<std::uint64_t> chunk(1 << 16);
         for (std::uint64_t done = 0; done < size; done += chunk.size() * 8) {
-            for (auto &x : chunk) x = random();
-            out.write(reinterpret_cast<const char *>(chunk.data()), static_cast<std::streamsize>(chunk.size() * 8));
+            for (auto &x : chunk)
+                x = random();
+            out.write(reinterpret_cast<const char *>(chunk.data()),
+                      static_cast<std::streamsize>(chunk.size() * 8));
         }
     }
     const std::string key = "133457799BBCDFF1";
     const std::string sslEnc = file + ".ssl", sslDec = file + ".ssl.dec";
-    std::vector<std::string> openssl = {"openssl", "enc", "-des-cbc", "-provider", "legacy", "-provider",
-                                        "default", "-K", key, "-iv", "0001020304050607"};
+    std::vector<std::string> openssl = {"openssl", "enc",       "-des-cbc",        "-provider",
+                                        "legacy",  "-provider", "default",         "-K",
+                                        key,       "-iv",       "0001020304050607"};
     auto with = [](std::vector<std::string> base, std::initializer_list<std::string> more) {
         base.insert(base.end(), more);
         return base;
@@ -93,10 +98,11 @@ int main(int argc, char **argv) {
     for (int round = 0; round < 3; ++round) {
         sslE.push_back(Run(with(openssl, {"-in", file, "-out", sslEnc})).seconds);
         sslD.push_back(Run(with(openssl, {"-d", "-in", sslEnc, "-out", sslDec})).seconds);
-        for (auto [times, args] : {std::pair{&enc, std::vector<std::string>{velm, "encrypt", "--key-hex=" + key, file}},
-                                   {&dec, {velm, "decrypt", "--no-seal-check", "--key-hex=" + key, file}},
-                                   {&sealEnc, {velm, "encrypt", "--seal", "--key-hex=" + key, file}},
-                                   {&sealDec, {velm, "decrypt", "--key-hex=" + key, file}}}) {
+        for (auto [times, args] :
+             {std::pair{&enc, std::vector<std::string>{velm, "encrypt", "--key-hex=" + key, file}},
+              {&dec, {velm, "decrypt", "--no-seal-check", "--key-hex=" + key, file}},
+              {&sealEnc, {velm, "encrypt", "--seal", "--key-hex=" + key, file}},
+              {&sealDec, {velm, "decrypt", "--key-hex=" + key, file}}}) {
             Measure m = Run(args);
             times->push_back(m.seconds);
             peak = std::max(peak, m.peakKiB);
@@ -109,8 +115,8 @@ int main(int argc, char **argv) {
     Report("velmcrypt encrypt", Median(enc), e, 1.0);
     Report("velmcrypt decrypt --no-seal-check", Median(dec), d, 0.8);
     Report("velmcrypt encrypt --seal", Median(sealEnc), e, 2.0);
-    std::printf("%-34s %7.3f s   %5.2fx OpenSSL decrypt (seal checked first)\n", "velmcrypt decrypt (sealed)",
-                Median(sealDec), Median(sealDec) / d);
+    std::printf("%-34s %7.3f s   %5.2fx OpenSSL decrypt (seal checked first)\n",
+                "velmcrypt decrypt (sealed)", Median(sealDec), Median(sealDec) / d);
     std::printf("%-34s %7.2f MiB (target < 8 MiB)  %s\n", "velmcrypt peak memory", peak / 1024.0,
                 peak < 8 * 1024 ? "ok" : "OVER TARGET");
     fs::remove_all(work);

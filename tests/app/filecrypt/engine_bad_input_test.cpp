@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <unistd.h>
 
 #include "app/filecrypt/cipher_select.h"
 #include "app/filecrypt/crypt_engine.h"
@@ -38,7 +39,8 @@ TEST_F(DamagedFile, EachDamageGivesItsCode) {
         {"signature in 7 bytes", sealed.substr(0, 7), true, CRYPT_NOT_ENCRYPTED, 0},
         {"header without data, sealed", sealed.substr(0, 64), true, CRYPT_SEAL_MISMATCH, 0},
         {"cut in the data, sealed", sealed.substr(0, 64 + 20000), true, CRYPT_SEAL_MISMATCH, 0},
-        {"data not a multiple of 8, sealed", sealed.substr(0, 64 + 1003), true, CRYPT_SEAL_MISMATCH, 0},
+        {"data not a multiple of 8, sealed", sealed.substr(0, 64 + 1003), true, CRYPT_SEAL_MISMATCH,
+         0},
         {"junk after the data, sealed", sealed + "junk", true, CRYPT_SEAL_MISMATCH, 0},
         {"cut in the data", unsealed.substr(0, 64 + 20000), false, CRYPT_OK, 20000},
         {"data not a multiple of 8", unsealed.substr(0, 64 + 1003), false, CRYPT_OK, 1000},
@@ -78,7 +80,8 @@ std::string gChangePath;
 enum class Change { Grow, Replace } gChange;
 bool gChanged = false;
 void ChangeTheFile(std::uint64_t, std::uint64_t) {
-    if (gChanged) return;
+    if (gChanged)
+        return;
     gChanged = true;
     if (gChange == Change::Grow) {
         std::FILE *f = std::fopen(gChangePath.c_str(), "ab");
@@ -100,7 +103,9 @@ TEST_F(EngineFixture, AFileThatChangesDuringTheRunIsKeptAsItNowIs) {
         const int r = EncryptOneFile(path, kKey, false, CIPHER_SOFTWARE);
         SetCryptProgress(nullptr);
         EXPECT_EQ(r, CRYPT_READ_ERROR);
-        EXPECT_EQ(ReadFile(path), change == Change::Grow ? Pattern(100000) + "appended while encrypting" : "a new file");
+        EXPECT_EQ(ReadFile(path), change == Change::Grow
+                                      ? Pattern(100000) + "appended while encrypting"
+                                      : "a new file");
         EXPECT_EQ(NamesIn(dir.Path()), OnlyTheFile());
     }
 }
@@ -127,6 +132,15 @@ TEST_F(EngineFixture, AFolderThatCannotBeReadOrWrittenChangesNothing) {
         EXPECT_TRUE(StateOf(path) == before);
         EXPECT_EQ(NamesIn(dir.Path()), OnlyTheFile());
     }
+}
+
+TEST_F(EngineFixture, AFileTooLongForTheHeaderIsRefused) {
+    // A sparse file one byte longer than the 32-bit length field can hold.
+    MakeFile("x");
+    ASSERT_EQ(::truncate(path.c_str(), 0x100000000LL), 0);
+    EXPECT_EQ(CheckOneFile(path, kKey, false, CIPHER_SOFTWARE), CRYPT_TEMP_NAME);
+    EXPECT_EQ(EncryptOneFile(path, kKey, false, CIPHER_SOFTWARE), CRYPT_TEMP_NAME);
+    EXPECT_EQ(NamesIn(dir.Path()), OnlyTheFile());
 }
 
 } // namespace

@@ -23,7 +23,8 @@ struct BoardFixture : EngineFixture {
     void TearDown() override { RELEASEQUADREL(); }
 };
 
-struct BoardRoundTrip : BoardFixture, ::testing::WithParamInterface<std::tuple<std::size_t, bool>> {};
+struct BoardRoundTrip : BoardFixture,
+                        ::testing::WithParamInterface<std::tuple<std::size_t, bool>> {};
 
 TEST_P(BoardRoundTrip, WritesTheSameFormatAsTheSoftwareLibrary) {
     const auto [length, sealed] = GetParam();
@@ -41,7 +42,8 @@ TEST_P(BoardRoundTrip, WritesTheSameFormatAsTheSoftwareLibrary) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Lengths, BoardRoundTrip,
-                         ::testing::Combine(::testing::Values(1, 7, 8, 9, 32767, 32768, 32769, 2 * 1024 * 1024 + 3),
+                         ::testing::Combine(::testing::Values(1, 7, 8, 9, 32767, 32768, 32769,
+                                                              2 * 1024 * 1024 + 3),
                                             ::testing::Bool()));
 
 TEST_F(BoardFixture, ABoardThatFailsLeavesTheFileUnchanged) {
@@ -54,7 +56,8 @@ TEST_F(BoardFixture, ABoardThatFailsLeavesTheFileUnchanged) {
     ASSERT_NE(INITQUADREL(0x200), 0);
     EXPECT_EQ(EncryptOneFile(path, kKey, true, CIPHER_BOARD), CRYPT_BOARD_ERROR);
     EXPECT_TRUE(StateOf(path) == plain);
-    EXPECT_EQ(CheckOneFile(path, kKey, false, CIPHER_BOARD), CRYPT_OK) << "an encryption check asks no DES";
+    EXPECT_EQ(CheckOneFile(path, kKey, false, CIPHER_BOARD), CRYPT_OK)
+        << "an encryption check asks no DES";
     WriteFile(path, encrypted.bytes);
     EXPECT_EQ(CheckOneFile(path, kKey, true, CIPHER_BOARD), CRYPT_BOARD_ERROR);
     EXPECT_EQ(DecryptOneFile(path, kKey, true, CIPHER_BOARD), CRYPT_BOARD_ERROR);

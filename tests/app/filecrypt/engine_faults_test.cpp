@@ -38,13 +38,15 @@ const std::map<FileOp, std::set<int>> kAllowed = {
     {FileOp::Truncate, {CRYPT_OK}},
 };
 
-const FileOp kAllOps[] = {FileOp::Open,  FileOp::Read,   FileOp::Write,  FileOp::Seek,   FileOp::Fsync,
-                          FileOp::Close, FileOp::Rename, FileOp::Unlink, FileOp::Chmod,  FileOp::Chown,
-                          FileOp::Stat,  FileOp::SetTimes, FileOp::Link, FileOp::Truncate};
+const FileOp kAllOps[] = {FileOp::Open,  FileOp::Read,    FileOp::Write,  FileOp::Seek,
+                          FileOp::Fsync, FileOp::Close,   FileOp::Rename, FileOp::Unlink,
+                          FileOp::Chmod, FileOp::Chown,   FileOp::Stat,   FileOp::SetTimes,
+                          FileOp::Link,  FileOp::Truncate};
 
 const char *OpName(FileOp op) {
-    static const char *const names[] = {"open", "read",   "write", "seek",  "fsync", "close",    "rename",
-                                        "unlink", "chmod", "chown", "stat", "times", "link", "truncate"};
+    static const char *const names[] = {"open",  "read",   "write",  "seek",    "fsync",
+                                        "close", "rename", "unlink", "chmod",   "chown",
+                                        "stat",  "times",  "link",   "truncate"};
     return names[static_cast<int>(op)];
 }
 
@@ -71,32 +73,42 @@ void ExpectDecryptsToPlain(EngineFiles &f) {
     EXPECT_EQ(ReadFile(f.path), kPlain);
 }
 
-void ExpectPlain(EngineFiles &f) { EXPECT_EQ(ReadFile(f.path), kPlain); }
+void ExpectPlain(EngineFiles &f) {
+    EXPECT_EQ(ReadFile(f.path), kPlain);
+}
 
 std::vector<Scenario> Scenarios() {
     auto encrypt = [](bool sealed) {
-        return [sealed](const std::string &p) { return EncryptOneFile(p, kKey, sealed, CIPHER_SOFTWARE); };
+        return [sealed](const std::string &p) {
+            return EncryptOneFile(p, kKey, sealed, CIPHER_SOFTWARE);
+        };
     };
     auto decrypt = [](bool check) {
-        return [check](const std::string &p) { return DecryptOneFile(p, kKey, check, CIPHER_SOFTWARE); };
+        return [check](const std::string &p) {
+            return DecryptOneFile(p, kKey, check, CIPHER_SOFTWARE);
+        };
     };
     auto waitingForQuestion = [](EngineFiles &f) {
         MakeEncrypted(f, false);
         ASSERT_EQ(DecryptOneFile(f.path, kKey, true, CIPHER_SOFTWARE), CRYPT_NO_SEAL);
     };
     return {
-        {"encrypt", [](EngineFiles &f) { f.MakeFile(kPlain, 0640); }, encrypt(false), ExpectDecryptsToPlain},
+        {"encrypt", [](EngineFiles &f) { f.MakeFile(kPlain, 0640); }, encrypt(false),
+         ExpectDecryptsToPlain},
         {"encrypt sealed", [](EngineFiles &f) { f.MakeFile(kPlain, 0640); }, encrypt(true),
          ExpectDecryptsToPlain},
         {"decrypt", [](EngineFiles &f) { MakeEncrypted(f, true); }, decrypt(false), ExpectPlain},
-        {"decrypt with seal check", [](EngineFiles &f) { MakeEncrypted(f, true); }, decrypt(true), ExpectPlain,
-         true},
+        {"decrypt with seal check", [](EngineFiles &f) { MakeEncrypted(f, true); }, decrypt(true),
+         ExpectPlain, true},
         {"finish: decrypt anyway", waitingForQuestion,
-         [](const std::string &p) { return FinishSealQuestion(p, kKey, true); }, ExpectPlain, false, true},
+         [](const std::string &p) { return FinishSealQuestion(p, kKey, true); }, ExpectPlain, false,
+         true},
         {"finish: keep", waitingForQuestion,
          [](const std::string &p) { return FinishSealQuestion(p, kKey, false); },
-         [](EngineFiles &f) { EXPECT_EQ(ReadFile(f.path).size(), 64 + (kPlain.size() + 7) / 8 * 8); }, false,
-         true},
+         [](EngineFiles &f) {
+             EXPECT_EQ(ReadFile(f.path).size(), 64 + (kPlain.size() + 7) / 8 * 8);
+         },
+         false, true},
     };
 }
 
@@ -120,14 +132,16 @@ TEST_P(EngineFaults, EveryFailingCallLeavesTheOriginalOrTheFinishedFile) {
         dos::ScopedFaultFs fs;
         int r = scenario.run(f.path);
         ASSERT_TRUE(r == CRYPT_OK) << r;
-        for (FileOp op : kAllOps) calls[op] = fs->Calls(op);
+        for (FileOp op : kAllOps)
+            calls[op] = fs->Calls(op);
     }
     std::vector<Fault> faults;
     for (FileOp op : kAllOps)
         for (int n = 1; n <= calls[op]; ++n) {
             faults.push_back({op, n, EIO});
             faults.push_back({op, n, ENOSPC});
-            if (op == FileOp::Write) faults.push_back({op, n, 0});
+            if (op == FileOp::Write)
+                faults.push_back({op, n, 0});
         }
     ASSERT_FALSE(faults.empty());
 
@@ -166,7 +180,8 @@ TEST_P(EngineFaults, EveryFailingCallLeavesTheOriginalOrTheFinishedFile) {
             scenario.expectDone(f);
         } else {
             FileState after = StateOf(f.path);
-            if (scenario.modeMayLoseReadOnly) after.mode = before.mode;
+            if (scenario.modeMayLoseReadOnly)
+                after.mode = before.mode;
             EXPECT_TRUE(after == before) << "the original changed";
         }
     }

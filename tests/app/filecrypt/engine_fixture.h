@@ -46,7 +46,8 @@ struct FileState {
 inline FileState StateOf(const std::string &path) {
     FileState f;
     struct stat st;
-    if (::stat(path.c_str(), &st) != 0) return f;
+    if (::stat(path.c_str(), &st) != 0)
+        return f;
     f.bytes = ReadFile(path);
     f.mode = st.st_mode & 07777;
     f.mtime = st.st_mtim;
@@ -55,7 +56,8 @@ inline FileState StateOf(const std::string &path) {
 
 inline std::set<std::string> NamesIn(const std::string &dir) {
     std::set<std::string> names;
-    for (auto &e : std::filesystem::directory_iterator(dir)) names.insert(e.path().filename().string());
+    for (auto &e : std::filesystem::directory_iterator(dir))
+        names.insert(e.path().filename().string());
     return names;
 }
 

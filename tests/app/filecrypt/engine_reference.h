@@ -15,12 +15,14 @@
 
 namespace engine_test {
 
-inline std::vector<std::uint8_t> Bytes(const std::string &s) { return {s.begin(), s.end()}; }
+inline std::vector<std::uint8_t> Bytes(const std::string &s) {
+    return {s.begin(), s.end()};
+}
 
 // The engine's output must equal the file the format's definition gives for the same
 // plain text, key, attributes and initial value (which is read back from the file).
 inline void ExpectReferenceFile(const std::string &encrypted, const std::string &plain, bool sealed,
-                         std::uint8_t attributes) {
+                                std::uint8_t attributes) {
     ASSERT_GE(encrypted.size(), fixture::kHeaderSize);
     fixture::FileSpec spec;
     spec.plain = Bytes(plain);
@@ -29,7 +31,8 @@ inline void ExpectReferenceFile(const std::string &encrypted, const std::string 
     spec.attributes = attributes;
     const fixture::Block fileKey = fixture::FileKeyOf(spec);
     spec.iv = reference::Decrypt(fileKey.data(),
-                                 reinterpret_cast<const std::uint8_t *>(encrypted.data()) + fixture::kIvBlock);
+                                 reinterpret_cast<const std::uint8_t *>(encrypted.data()) +
+                                     fixture::kIvBlock);
     EXPECT_EQ(Bytes(encrypted), fixture::BuildFile(spec));
 }
 

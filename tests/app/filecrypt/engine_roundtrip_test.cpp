@@ -27,7 +27,8 @@ TEST_P(RoundTrip, EncryptsToTheFormatAndDecryptsBack) {
     const FileState encrypted = StateOf(path);
     EXPECT_EQ(encrypted.bytes.size(), 64 + (length + 7) / 8 * 8);
     EXPECT_EQ(encrypted.mode, 0440u);
-    EXPECT_TRUE(encrypted.mtime.tv_sec == before.mtime.tv_sec && encrypted.mtime.tv_nsec == before.mtime.tv_nsec);
+    EXPECT_TRUE(encrypted.mtime.tv_sec == before.mtime.tv_sec &&
+                encrypted.mtime.tv_nsec == before.mtime.tv_nsec);
     EXPECT_EQ(NamesIn(dir.Path()), OnlyTheFile());
     ExpectReferenceFile(encrypted.bytes, plain, sealed, 0x20);
 
@@ -42,8 +43,8 @@ TEST_P(RoundTrip, EncryptsToTheFormatAndDecryptsBack) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Lengths, RoundTrip,
-                         ::testing::Combine(::testing::Values(1, 7, 8, 9, 32767, 32768, 32769, 65536,
-                                                              3 * 1024 * 1024 + 5),
+                         ::testing::Combine(::testing::Values(1, 7, 8, 9, 32767, 32768, 32769,
+                                                              65536, 3 * 1024 * 1024 + 5),
                                             ::testing::Bool()));
 
 using Engine = EngineFixture;
@@ -166,17 +167,28 @@ TEST_F(Engine, TamperingWithASealedFileIsCaught) {
         int code;
     };
     const Case cases[] = {
-        {0, 0x01, CRYPT_NOT_ENCRYPTED},        {3, 0x20, CRYPT_NOT_ENCRYPTED},
-        {6, 0x01, CRYPT_SEAL_MISMATCH},        {7, 0x01, CRYPT_SEAL_MISMATCH},
-        {10, 0x80, CRYPT_SEAL_MISMATCH},       {11, 0x01, CRYPT_SEAL_MISMATCH},
-        {26, 0x01, CRYPT_SEAL_MISMATCH},       {27, 0x01, CRYPT_SEAL_MISMATCH},
-        {34, 0x01, CRYPT_SEAL_MISMATCH},       {35, 0x01, CRYPT_WRONG_KEY},
-        {42, 0x01, CRYPT_WRONG_KEY},           {43, 0x01, CRYPT_SEAL_MISMATCH},
-        {44, 0x01, CRYPT_SEAL_MISMATCH},       {45, 0xFF, CRYPT_NO_SEAL},
-        {46, 0x01, CRYPT_SEAL_MISMATCH},       {53, 0x01, CRYPT_SEAL_MISMATCH},
-        {54, 0x03, CRYPT_WRONG_KEY},           {54, 0x01, CRYPT_SEAL_MISMATCH},
-        {55, 0x01, CRYPT_SEAL_MISMATCH},       {63, 0x01, CRYPT_SEAL_MISMATCH},
-        {64, 0x01, CRYPT_SEAL_MISMATCH},       {64 + 20000, 0x10, CRYPT_SEAL_MISMATCH},
+        {0, 0x01, CRYPT_NOT_ENCRYPTED},
+        {3, 0x20, CRYPT_NOT_ENCRYPTED},
+        {6, 0x01, CRYPT_SEAL_MISMATCH},
+        {7, 0x01, CRYPT_SEAL_MISMATCH},
+        {10, 0x80, CRYPT_SEAL_MISMATCH},
+        {11, 0x01, CRYPT_SEAL_MISMATCH},
+        {26, 0x01, CRYPT_SEAL_MISMATCH},
+        {27, 0x01, CRYPT_SEAL_MISMATCH},
+        {34, 0x01, CRYPT_SEAL_MISMATCH},
+        {35, 0x01, CRYPT_WRONG_KEY},
+        {42, 0x01, CRYPT_WRONG_KEY},
+        {43, 0x01, CRYPT_SEAL_MISMATCH},
+        {44, 0x01, CRYPT_SEAL_MISMATCH},
+        {45, 0xFF, CRYPT_NO_SEAL},
+        {46, 0x01, CRYPT_SEAL_MISMATCH},
+        {53, 0x01, CRYPT_SEAL_MISMATCH},
+        {54, 0x03, CRYPT_WRONG_KEY},
+        {54, 0x01, CRYPT_SEAL_MISMATCH},
+        {55, 0x01, CRYPT_SEAL_MISMATCH},
+        {63, 0x01, CRYPT_SEAL_MISMATCH},
+        {64, 0x01, CRYPT_SEAL_MISMATCH},
+        {64 + 20000, 0x10, CRYPT_SEAL_MISMATCH},
         {sealed.size() - 1, 0x01, CRYPT_SEAL_MISMATCH},
     };
     for (const Case &c : cases) {
@@ -223,7 +235,8 @@ TEST_F(Engine, DecryptingAnywayAfterTheSealQuestionRestoresTheFile) {
     EXPECT_EQ(after.bytes[44], plain[44] ^ 1);
     EXPECT_EQ(after.bytes.substr(48), plain.substr(48));
     EXPECT_EQ(after.mode, 0600u);
-    EXPECT_TRUE(after.mtime.tv_sec == before.mtime.tv_sec && after.mtime.tv_nsec == before.mtime.tv_nsec);
+    EXPECT_TRUE(after.mtime.tv_sec == before.mtime.tv_sec &&
+                after.mtime.tv_nsec == before.mtime.tv_nsec);
     EXPECT_EQ(NamesIn(dir.Path()), OnlyTheFile());
 }
 

@@ -20,12 +20,13 @@ TEST(IsTempName, StartsAtTheFirstDotOfThePath) {
         bool temp;
     };
     const Case cases[] = {
-        {"/DATA/LETTER.TMP", true},   {"/DATA/letter.tmp", true}, {"/DATA/NOTE.TX~", true},
-        {"/WORK.TMP/A.TXT", true},    {"/README", false},         {"/DATA/LETTER.TXT", false},
-        {"/a.b/c~", true},            {"/DATA/X.TM", false},      {"/RODURADA.KE~", true},
-        {"/home/u/no~dot", false},    {"/DATA/.tmpfile", true},   {"/DATA/A.TMPX", true},
+        {"/DATA/LETTER.TMP", true}, {"/DATA/letter.tmp", true}, {"/DATA/NOTE.TX~", true},
+        {"/WORK.TMP/A.TXT", true},  {"/README", false},         {"/DATA/LETTER.TXT", false},
+        {"/a.b/c~", true},          {"/DATA/X.TM", false},      {"/RODURADA.KE~", true},
+        {"/home/u/no~dot", false},  {"/DATA/.tmpfile", true},   {"/DATA/A.TMPX", true},
     };
-    for (const Case &c : cases) EXPECT_EQ(IsTempName(c.path), c.temp) << c.path;
+    for (const Case &c : cases)
+        EXPECT_EQ(IsTempName(c.path), c.temp) << c.path;
 }
 
 TEST(MatchNamePattern, ComparesTheWholeNameFoldingAsciiOnly) {
@@ -35,13 +36,18 @@ TEST(MatchNamePattern, ComparesTheWholeNameFoldingAsciiOnly) {
         bool match;
     };
     const Case cases[] = {
-        {"/ANY/io.sys", "IO.SYS", true},          {"/d/IO.SY", "IO.SYS", false},
-        {"/p/RODURADA.KEY", "RODURADA.???", true}, {"/p/RODURADA.EX", "RODURADA.???", false},
-        {"/p/RODURADA", "RODURADA.???", false},    {"/p/rodurada.log", "RODURADA.???", true},
-        {"/IO.SYS/x", "IO.SYS", false},            {"io.sys", "IO.SYS", true},
+        {"/ANY/io.sys", "IO.SYS", true},
+        {"/d/IO.SY", "IO.SYS", false},
+        {"/p/RODURADA.KEY", "RODURADA.???", true},
+        {"/p/RODURADA.EX", "RODURADA.???", false},
+        {"/p/RODURADA", "RODURADA.???", false},
+        {"/p/rodurada.log", "RODURADA.???", true},
+        {"/IO.SYS/x", "IO.SYS", false},
+        {"io.sys", "IO.SYS", true},
         {"/d/\xe4o.sys", "\xc4O.SYS", false},
     };
-    for (const Case &c : cases) EXPECT_EQ(MatchNamePattern(c.path, c.pattern), c.match) << c.path;
+    for (const Case &c : cases)
+        EXPECT_EQ(MatchNamePattern(c.path, c.pattern), c.match) << c.path;
 }
 
 TEST(MakeTempNames, CutsAtTheLastDotOfThePath) {
@@ -97,10 +103,12 @@ TEST_F(EligibleFixture, GivesTheCodeOfTheFirstFailingTest) {
         int code;
     };
     const Case cases[] = {
-        {"plain.txt", CRYPT_OK},       {"missing", CRYPT_READ_ERROR},     {"empty.txt", CRYPT_EMPTY_FILE},
-        {"X.TMP", CRYPT_TEMP_NAME},    {"io.sys", CRYPT_EXCLUDED},        {"RODURADA.KE~", CRYPT_TEMP_NAME},
-        {"linked", CRYPT_TEMP_NAME},   {"symlink", CRYPT_TEMP_NAME},      {"fifo", CRYPT_TEMP_NAME},
-        {"folder", CRYPT_TEMP_NAME},   {"/dev/null", CRYPT_TEMP_NAME},
+        {"plain.txt", CRYPT_OK},         {"missing", CRYPT_READ_ERROR},
+        {"empty.txt", CRYPT_EMPTY_FILE}, {"X.TMP", CRYPT_TEMP_NAME},
+        {"io.sys", CRYPT_EXCLUDED},      {"RODURADA.KE~", CRYPT_TEMP_NAME},
+        {"linked", CRYPT_TEMP_NAME},     {"symlink", CRYPT_TEMP_NAME},
+        {"fifo", CRYPT_TEMP_NAME},       {"folder", CRYPT_TEMP_NAME},
+        {"/dev/null", CRYPT_TEMP_NAME},
     };
     for (const Case &c : cases) {
         std::string path = c.name[0] == '/' ? c.name : dir / c.name;

@@ -363,14 +363,17 @@ TEST_F(Program, TheHelpKeyTheHelpCommandAboutAndTheChipCardCommandsOpenTheirWind
         run.Script().Type(item);
         run.Note();
     }
+    run.Script().Post(kit::Event(11000)); // taken like the about command
+    run.Note();
     run.Look();
     EXPECT_EQ(run.Run(), 0);
-    ASSERT_EQ(run.seen.size(), 8u);
+    ASSERT_EQ(run.seen.size(), 9u);
     EXPECT_EQ(run.seen[0], run.seen[1]) << "F1 and the help command show the same topic";
     EXPECT_TRUE(Contains(run.seen[0], "Allgemeine Hilfe")) << run.seen[0];
     EXPECT_EQ(run.seen[2], "Über VELM-Crypt");
     for (int i = 3; i < 7; ++i) EXPECT_EQ(run.seen[static_cast<std::size_t>(i)], "Chipkarte") << i;
-    EXPECT_EQ(run.seen[7], "VELM-Crypt für Windows 1.3");
+    EXPECT_EQ(run.seen[7], "Über VELM-Crypt");
+    EXPECT_EQ(run.seen[8], "VELM-Crypt für Windows 1.3");
 }
 
 TEST_F(Program, ABoardNamedInTheSettingsFileThatDoesNotStartIsReportedOnce) {

@@ -30,29 +30,33 @@ TEST(ListDirectory, ShowsFoldersAndFilesButNoHiddenNames) {
     EXPECT_EQ(dos::ListDirectory(dir / "missing", entries), -1);
 }
 
-bool SdbIsRemovable(const std::string &device) { return device.rfind("/dev/sdb", 0) == 0; }
+bool SdbIsRemovable(const std::string &device) {
+    return device.rfind("/dev/sdb", 0) == 0;
+}
 
 TEST(Drives, SortsMountsIntoFixedRemovableAndNetwork) {
-    const char *table =
-        "/dev/vda1 / ext4 rw,relatime 0 0\n"
-        "proc /proc proc rw 0 0\n"
-        "sysfs /sys sysfs rw 0 0\n"
-        "tmpfs /run tmpfs rw 0 0\n"
-        "/dev/sdb1 /mnt/stick vfat rw 0 0\n"
-        "/dev/sr0 /media/u/CD\\040ROM iso9660 ro 0 0\n"
-        "server:/export /net/home nfs4 rw 0 0\n"
-        "//nas/share /mnt/nas cifs rw 0 0\n"
-        "/dev/vda1 / ext4 rw,relatime 0 0\n"
-        "/dev/vda2 /home btrfs rw 0 0\n";
+    const char *table = "/dev/vda1 / ext4 rw,relatime 0 0\n"
+                        "proc /proc proc rw 0 0\n"
+                        "sysfs /sys sysfs rw 0 0\n"
+                        "tmpfs /run tmpfs rw 0 0\n"
+                        "/dev/sdb1 /mnt/stick vfat rw 0 0\n"
+                        "/dev/sr0 /media/u/CD\\040ROM iso9660 ro 0 0\n"
+                        "server:/export /net/home nfs4 rw 0 0\n"
+                        "//nas/share /mnt/nas cifs rw 0 0\n"
+                        "/dev/vda1 / ext4 rw,relatime 0 0\n"
+                        "/dev/vda2 /home btrfs rw 0 0\n";
     std::vector<dos::Drive> drives = dos::DrivesFromMountTable(table, SdbIsRemovable);
     struct Want {
         const char *mountPoint;
         dos::DriveKind kind;
     };
     const Want want[] = {
-        {"/", dos::DriveKind::Fixed},          {"/mnt/stick", dos::DriveKind::Removable},
-        {"/media/u/CD ROM", dos::DriveKind::Removable}, {"/net/home", dos::DriveKind::Network},
-        {"/mnt/nas", dos::DriveKind::Network}, {"/home", dos::DriveKind::Fixed},
+        {"/", dos::DriveKind::Fixed},
+        {"/mnt/stick", dos::DriveKind::Removable},
+        {"/media/u/CD ROM", dos::DriveKind::Removable},
+        {"/net/home", dos::DriveKind::Network},
+        {"/mnt/nas", dos::DriveKind::Network},
+        {"/home", dos::DriveKind::Fixed},
     };
     ASSERT_EQ(drives.size(), std::size(want));
     for (std::size_t i = 0; i < drives.size(); ++i) {
@@ -63,7 +67,8 @@ TEST(Drives, SortsMountsIntoFixedRemovableAndNetwork) {
 
 TEST(Drives, ThisMachineHasARootDrive) {
     bool root = false;
-    for (const dos::Drive &d : dos::ListDrives()) root = root || d.mountPoint == "/";
+    for (const dos::Drive &d : dos::ListDrives())
+        root = root || d.mountPoint == "/";
     EXPECT_TRUE(root);
 }
 

@@ -110,8 +110,8 @@ TEST_F(ReplaceFixture, AFailureBeforeTheRenameKeepsTheOldFile) {
         int err;
     };
     const Case cases[] = {
-        {FileOp::Open, 1, EACCES}, {FileOp::Write, 1, EIO},  {FileOp::Write, 1, ENOSPC},
-        {FileOp::Chmod, 1, EPERM}, {FileOp::Fsync, 1, EIO},  {FileOp::Close, 1, EIO},
+        {FileOp::Open, 1, EACCES}, {FileOp::Write, 1, EIO}, {FileOp::Write, 1, ENOSPC},
+        {FileOp::Chmod, 1, EPERM}, {FileOp::Fsync, 1, EIO}, {FileOp::Close, 1, EIO},
         {FileOp::Rename, 1, EIO},
     };
     for (const Case &c : cases) {
@@ -187,7 +187,8 @@ TEST(Attributes, SetAndGetOnAFile) {
 volatile std::sig_atomic_t gSignals = 0;
 
 TEST(SignalHold, DeliversAHeldSignalWhenTheHoldEnds) {
-    struct sigaction sa {}, old {};
+    struct sigaction sa {
+    }, old{};
     sa.sa_handler = [](int) { gSignals = gSignals + 1; };
     sigaction(SIGHUP, &sa, &old);
     gSignals = 0;

@@ -11,10 +11,11 @@
 #include <system_error>
 
 class TempDir {
-public:
+  public:
     TempDir() {
         std::string tmpl = (std::filesystem::temp_directory_path() / "velm-test-XXXXXX").string();
-        if (!::mkdtemp(tmpl.data())) std::abort();
+        if (!::mkdtemp(tmpl.data()))
+            std::abort();
         path_ = tmpl + "/";
     }
     ~TempDir() {
@@ -32,7 +33,7 @@ public:
     const std::string &Path() const { return path_; }
     std::string operator/(const std::string &name) const { return path_ + name; }
 
-private:
+  private:
     std::string path_;
 };
 

@@ -1,0 +1,431 @@
+// velmwin end to end: the built program in a copy of its folder, in a real terminal.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/hardware/board_settings_file.h"
+#include "app/shell/status_line.h"
+#include "tests/e2e/program_rig.h"
+
+namespace {
+
+using e2e::ProgramFolder;
+using e2e::RunOptions;
+using e2e::TerminalRun;
+
+constexpr const char *kPassword = "geheim1";
+constexpr const char *kExitQuestion = "Wollen Sie das Programm wirklich verlassen ?";
+constexpr const char *kMainWindowShown = "F10: Menü, F1: Hilfe"; // in the default status line
+
+// First run: the new password twice, up to the main window.
+void SetUpPassword(TerminalRun &run, const std::string &password = kPassword) {
+    ASSERT_TRUE(run.WaitFor("Bitte neues Passwort eingeben:"));
+    run.Line(password);
+    ASSERT_TRUE(run.WaitFor("Bitte neues Passwort bestätigen:"));
+    run.Line(password);
+}
+
+void LogOn(TerminalRun &run, const std::string &password = kPassword) {
+    ASSERT_TRUE(run.WaitFor("VELM-Crypt Logon"));
+    run.Line(password);
+}
+
+// Ends the program through Datei / Beenden and Ja; returns the exit code.
+int EndThroughMenu(TerminalRun &run) {
+    run.Keys({"M-d"});
+    run.Type("b");
+    if (!run.WaitFor(kExitQuestion)) return -1;
+    run.Keys({"M-j"});
+    return run.WaitForExit();
+}
+
+// A copy whose key file holds kPassword.
+void MakeKeyFile(const ProgramFolder &copy, RunOptions options = {}) {
+    TerminalRun run(copy, options);
+    SetUpPassword(run);
+    ASSERT_TRUE(run.WaitFor(kMainWindowShown));
+    ASSERT_EQ(EndThroughMenu(run), 0);
+    ASSERT_TRUE(copy.Exists("RODURADA.KEY"));
+}
+
+std::string Settings(std::uint16_t address) {
+    const BoardSettingsRecord r = MakeBoardSettingsRecord(address);
+    return std::string(r.begin(), r.end());
+}
+
+TEST(FirstRun, MismatchAsksAgainFromTheFirstEntryAndCancelWritesNoKeyFile) {
+    ProgramFolder copy;
+    TerminalRun run(copy);
+    ASSERT_TRUE(run.WaitFor("VELM-Crypt Neu-Logon"));
+    ASSERT_TRUE(run.WaitFor("Bitte neues Passwort eingeben:"));
+    run.Line("geheim1");
+    ASSERT_TRUE(run.WaitFor("Bitte neues Passwort bestätigen:"));
+    run.Line("anders1");
+    ASSERT_TRUE(run.WaitFor("Die Passworte stimmen nicht überein."));
+    run.Keys({"Enter"});
+    ASSERT_TRUE(run.WaitFor("Bitte neues Passwort eingeben:"));
+    run.Line("geheim1");
+    ASSERT_TRUE(run.WaitFor("Bitte neues Passwort bestätigen:"));
+    run.Keys({"M-a"});
+    EXPECT_EQ(run.WaitForExit(), 0);
+    EXPECT_FALSE(copy.Exists("RODURADA.KEY"));
+}
+
+TEST(FirstRun, SetsThePasswordWritesTheKeyFileAndOpensTheMainWindow) {
+    ProgramFolder copy;
+    TerminalRun run(copy);
+    SetUpPassword(run);
+    ASSERT_TRUE(run.WaitFor(kMainWindowShown));
+    const std::string screen = run.Screen();
+    EXPECT_NE(screen.find("VELM-Crypt für Windows 1.3"), std::string::npos) << screen;
+    EXPECT_NE(screen.find(DEFAULT_STATUS_LINE), std::string::npos) << screen;
+    EXPECT_TRUE(copy.Exists("RODURADA.KEY"));
+
+    // With no key yet, encrypting says where keys are made.
+    run.Keys({"M-d"});
+    run.Type("v");
+    ASSERT_TRUE(run.WaitFor("Bitte erst Schlüssel definieren."));
+    EXPECT_TRUE(run.WaitFor("(Menupunkt \"Schlüsseldienst\")"));
+    run.Keys({"Enter"});
+    ASSERT_TRUE(run.WaitForGone("Bitte erst Schlüssel definieren."));
+    EXPECT_EQ(EndThroughMenu(run), 0);
+}
+
+TEST(Logon, TheRightPasswordOpensTheMainWindow) {
+    ProgramFolder copy;
+    MakeKeyFile(copy);
+    TerminalRun run(copy);
+    LogOn(run, "GeHeim1"); // passwords are compared in upper case
+    ASSERT_TRUE(run.WaitFor(kMainWindowShown));
+    EXPECT_EQ(EndThroughMenu(run), 0);
+}
+
+TEST(Logon, ThreeWrongPasswordsEndTheProgramWithCodeZero) {
+    ProgramFolder copy;
+    MakeKeyFile(copy);
+    TerminalRun run(copy);
+    ASSERT_TRUE(run.WaitFor("VELM-Crypt Logon"));
+    for (int attempt = 1; attempt <= 3; ++attempt) {
+        run.Line("falsch" + std::to_string(attempt));
+        ASSERT_TRUE(run.WaitFor("Falsches Passwort !")) << attempt;
+        run.Keys({"Enter"});
+        if (attempt < 3) {
+            ASSERT_TRUE(run.WaitForGone("Falsches Passwort !")) << attempt;
+        }
+    }
+    EXPECT_EQ(run.WaitForExit(), 0);
+}
+
+TEST(ExitQuestion, NeinGoesOnAndJaEndsWithCodeZero) {
+    ProgramFolder copy;
+    TerminalRun run(copy);
+    SetUpPassword(run);
+    ASSERT_TRUE(run.WaitFor(kMainWindowShown));
+    run.Keys({"M-d"});
+    run.Type("b");
+    ASSERT_TRUE(run.WaitFor(kExitQuestion));
+    EXPECT_TRUE(run.WaitFor("RODURADA.KEY"));
+    run.Keys({"M-n"});
+    ASSERT_TRUE(run.WaitForGone(kExitQuestion));
+    EXPECT_FALSE(run.Ended());
+    // Closing the main window asks the same question.
+    run.Keys({"Escape"});
+    ASSERT_TRUE(run.WaitFor(kExitQuestion));
+    run.Keys({"M-j"});
+    EXPECT_EQ(run.WaitForExit(), 0);
+}
+
+TEST(WindowFile, MissingShowsItsMessageAndEndsWithCodeOne) {
+    ProgramFolder copy;
+    copy.Remove("VELMWIN.DAT");
+    TerminalRun run(copy);
+    ASSERT_TRUE(run.WaitFor("Die Datei \"VELMWIN.DAT\" wurde nicht gefunden."));
+    EXPECT_EQ(run.Screen().find("Passwort"), std::string::npos) << "no password dialog";
+    run.Keys({"Enter"});
+    EXPECT_EQ(run.WaitForExit(), 1);
+    EXPECT_FALSE(copy.Exists("RODURADA.KEY"));
+}
+
+TEST(Terminal, StandardInputThatIsNoTerminalEndsWithOneLineAndCodeOne) {
+    ProgramFolder copy;
+    RunOptions options;
+    options.stdinFrom = "/dev/null";
+    TerminalRun run(copy, options);
+    EXPECT_EQ(run.WaitForExit(), 1);
+    EXPECT_EQ(run.ErrorOutput(),
+              "velmwin: Die Standardeingabe ist kein Terminal; VELM-Crypt läuft nur in einem Terminal.\n");
+}
+
+TEST(Terminal, ATerminalTooSmallForTheDialogsEndsWithOneLineAndCodeOne) {
+    ProgramFolder copy;
+    RunOptions options;
+    options.columns = 60;
+    options.lines = 20;
+    TerminalRun run(copy, options);
+    EXPECT_EQ(run.WaitForExit(), 1);
+    EXPECT_EQ(run.ErrorOutput(), "velmwin: Das Terminal ist zu klein (60 x 20 Zeichen); VELM-Crypt braucht "
+                                 "mindestens 80 x 25.\n");
+}
+
+// The password change: Schlüssel / Passwort wechseln.
+void OpenPasswordChange(TerminalRun &run) {
+    run.Keys({"M-s"});
+    run.Type("p");
+    ASSERT_TRUE(run.WaitFor("VELM-Crypt Logon"));
+}
+
+TEST(PasswordChange, TheNewPasswordWorksAtTheNextStartAndTheOldOneNoLonger) {
+    ProgramFolder copy;
+    MakeKeyFile(copy);
+    {
+        TerminalRun run(copy);
+        LogOn(run);
+        ASSERT_TRUE(run.WaitFor(kMainWindowShown));
+        OpenPasswordChange(run);
+        run.Line(kPassword);
+        SetUpPassword(run, "neues12");
+        ASSERT_TRUE(run.WaitForGone("VELM-Crypt Neu-Logon"));
+        EXPECT_EQ(EndThroughMenu(run), 0);
+    }
+    {
+        TerminalRun run(copy);
+        LogOn(run, kPassword);
+        ASSERT_TRUE(run.WaitFor("Falsches Passwort !"));
+        run.Keys({"Enter"});
+        ASSERT_TRUE(run.WaitForGone("Falsches Passwort !"));
+        run.Line("neues12");
+        ASSERT_TRUE(run.WaitFor(kMainWindowShown));
+        EXPECT_EQ(EndThroughMenu(run), 0);
+    }
+}
+
+TEST(PasswordChange, ThreeWrongOldPasswordsEndTheProgramWithoutTheExitQuestion) {
+    ProgramFolder copy;
+    MakeKeyFile(copy);
+    TerminalRun run(copy);
+    LogOn(run);
+    ASSERT_TRUE(run.WaitFor(kMainWindowShown));
+    OpenPasswordChange(run);
+    for (int attempt = 1; attempt <= 3; ++attempt) {
+        run.Line("falsch" + std::to_string(attempt));
+        ASSERT_TRUE(run.WaitFor("Falsches Passwort !")) << attempt;
+        run.Keys({"Enter"});
+        ASSERT_TRUE(run.WaitForGone("Falsches Passwort !")) << attempt;
+    }
+    ASSERT_TRUE(run.WaitFor("Zu viele Versuche bei der Passworteingabe."));
+    EXPECT_TRUE(run.WaitFor("Das Programm wird beendet."));
+    run.Keys({"Enter"});
+    EXPECT_EQ(run.WaitForExit(), 0);
+}
+
+// Root passes every permission check, so the program runs as "nobody" in a folder that
+// belongs to nobody and is made read-only.
+TEST(PasswordChange, AReadOnlyProgramDirectoryRetriesThenKeepsTheOldPassword) {
+    ProgramFolder copy;
+    copy.GiveTo(e2e::kUnprivilegedId);
+    RunOptions asNobody;
+    asNobody.uid = e2e::kUnprivilegedId;
+    MakeKeyFile(copy, asNobody);
+    const std::string keyFile = copy.Read("RODURADA.KEY");
+    copy.SetReadOnly(true);
+    {
+        TerminalRun run(copy, asNobody);
+        LogOn(run);
+        ASSERT_TRUE(run.WaitFor(kMainWindowShown));
+        OpenPasswordChange(run);
+        run.Line(kPassword);
+        SetUpPassword(run, "neues12");
+        ASSERT_TRUE(run.WaitFor("Fehler beim Schreiben der Schlüsseldatei"));
+        EXPECT_TRUE(run.WaitFor("Wiederholen"));
+        run.Keys({"M-w"}); // still read-only: the same question again
+        run.Keys({"M-a"});
+        ASSERT_TRUE(run.WaitFor("Die Schlüsseldatei konnte nicht geschrieben werden."));
+        EXPECT_TRUE(run.WaitFor("Das Passwort wurde nicht verändert."));
+        run.Keys({"Enter"});
+        ASSERT_TRUE(run.WaitForGone("Das Passwort wurde nicht verändert."));
+        EXPECT_EQ(EndThroughMenu(run), 0);
+    }
+    EXPECT_EQ(copy.Read("RODURADA.KEY"), keyFile);
+    {
+        TerminalRun run(copy, asNobody);
+        LogOn(run, kPassword);
+        ASSERT_TRUE(run.WaitFor(kMainWindowShown));
+        EXPECT_EQ(EndThroughMenu(run), 0);
+    }
+}
+
+TEST(PasswordChange, WiederholenWritesTheKeyFileOnceTheFolderIsWritableAgain) {
+    ProgramFolder copy;
+    copy.GiveTo(e2e::kUnprivilegedId);
+    RunOptions asNobody;
+    asNobody.uid = e2e::kUnprivilegedId;
+    MakeKeyFile(copy, asNobody);
+    copy.SetReadOnly(true);
+    {
+        TerminalRun run(copy, asNobody);
+        LogOn(run);
+        ASSERT_TRUE(run.WaitFor(kMainWindowShown));
+        OpenPasswordChange(run);
+        run.Line(kPassword);
+        SetUpPassword(run, "neues12");
+        ASSERT_TRUE(run.WaitFor("Fehler beim Schreiben der Schlüsseldatei"));
+        copy.SetReadOnly(false);
+        run.Keys({"M-w"});
+        ASSERT_TRUE(run.WaitForGone("Fehler beim Schreiben der Schlüsseldatei"));
+        EXPECT_EQ(EndThroughMenu(run), 0);
+    }
+    TerminalRun run(copy, asNobody);
+    LogOn(run, "neues12");
+    ASSERT_TRUE(run.WaitFor(kMainWindowShown));
+    EXPECT_EQ(EndThroughMenu(run), 0);
+}
+
+TEST(Board, ASettingsFileNamingAnAddressWithoutABoardGivesTheStartUpMessage) {
+    ProgramFolder copy;
+    copy.Write("RODURADA.INI", Settings(0x300));
+    TerminalRun run(copy);
+    SetUpPassword(run);
+    ASSERT_TRUE(run.WaitFor("Falsche I/O-Adresse in RODURADA.INI"));
+    EXPECT_TRUE(run.WaitFor("löschen Sie bitte die Datei RODURADA.INI, um"));
+    run.Keys({"Enter"});
+    ASSERT_TRUE(run.WaitFor(kMainWindowShown));
+    EXPECT_EQ(copy.Read("RODURADA.INI"), Settings(0x300));
+    EXPECT_EQ(EndThroughMenu(run), 0);
+}
+
+// Einstellungen / Verschlüsselungshardware.
+void OpenBoardSettings(TerminalRun &run) {
+    run.Keys({"M-e"});
+    run.Type("v");
+    ASSERT_TRUE(run.WaitFor("I/O-Adresse des Boards"));
+}
+
+TEST(Board, TheDialogStartsTheEmulatedBoardAndSavesItsAddress) {
+    ProgramFolder copy;
+    RunOptions board;
+    board.environment = {"QUADWIN_BOARD=0x300"};
+    {
+        TerminalRun run(copy, board);
+        SetUpPassword(run);
+        ASSERT_TRUE(run.WaitFor(kMainWindowShown));
+        OpenBoardSettings(run);
+        run.Keys({"M-3"});
+        run.Keys({"M-o"});
+        ASSERT_TRUE(run.WaitForGone("I/O-Adresse des Boards"));
+        EXPECT_EQ(EndThroughMenu(run), 0);
+    }
+    EXPECT_EQ(copy.Read("RODURADA.INI"), Settings(0x300));
+
+    // At the next start the board starts from the file, without a message, and the
+    // dialog marks its address.
+    TerminalRun run(copy, board);
+    LogOn(run);
+    ASSERT_TRUE(run.WaitFor(kMainWindowShown));
+    EXPECT_EQ(run.Screen().find("Falsche I/O-Adresse"), std::string::npos);
+    OpenBoardSettings(run);
+    EXPECT_TRUE(run.WaitFor("(•) 3: Adresse 0x300")) << "the address in use is marked";
+    run.Keys({"M-a"});
+    ASSERT_TRUE(run.WaitForGone("I/O-Adresse des Boards"));
+    EXPECT_EQ(EndThroughMenu(run), 0);
+}
+
+struct BoardFault {
+    const char *setting; // QUADWIN_BOARD
+    const char *message;
+};
+
+TEST(Board, EachBoardFaultShowsItsMessageAndKeepsTheDialogOpen) {
+    const BoardFault faults[] = {
+        {"0x300:selftest", "Board-DES-Fehler."},
+        {"0x300:locked", "Der Board-Zugriff ist gesperrt."},
+        {"0x300:fault", "Allgemeiner Board-Fehler."},
+        {"0x300:deaf", "Allgemeiner Board-Fehler."},
+        {"0x220", "Allgemeiner Board-Fehler."}, // nothing answers at 0x300
+    };
+    for (const BoardFault &f : faults) {
+        SCOPED_TRACE(f.setting);
+        ProgramFolder copy;
+        RunOptions board;
+        board.environment = {std::string("QUADWIN_BOARD=") + f.setting};
+        TerminalRun run(copy, board);
+        SetUpPassword(run);
+        ASSERT_TRUE(run.WaitFor(kMainWindowShown));
+        OpenBoardSettings(run);
+        run.Keys({"M-3"});
+        run.Keys({"M-o"});
+        ASSERT_TRUE(run.WaitFor(f.message));
+        run.Keys({"Enter"});
+        ASSERT_TRUE(run.WaitForGone(f.message));
+        EXPECT_TRUE(run.WaitFor("I/O-Adresse des Boards")) << "the dialog stays open";
+        run.Keys({"M-a"});
+        ASSERT_TRUE(run.WaitForGone("I/O-Adresse des Boards"));
+        EXPECT_FALSE(copy.Exists("RODURADA.INI"));
+        EXPECT_EQ(EndThroughMenu(run), 0);
+    }
+}
+
+TEST(Board, ABoardWhoseMemoryFailsStillStartsAndIsSaved) {
+    ProgramFolder copy;
+    RunOptions board;
+    board.environment = {"QUADWIN_BOARD=0x320:nomemory"};
+    TerminalRun run(copy, board);
+    SetUpPassword(run);
+    ASSERT_TRUE(run.WaitFor(kMainWindowShown));
+    OpenBoardSettings(run);
+    run.Keys({"M-4"});
+    run.Keys({"M-o"});
+    ASSERT_TRUE(run.WaitForGone("I/O-Adresse des Boards"));
+    EXPECT_EQ(copy.Read("RODURADA.INI"), Settings(0x320));
+    EXPECT_EQ(EndThroughMenu(run), 0);
+}
+
+TEST(Board, ASettingsFileThatCannotBeWrittenIsReported) {
+    ProgramFolder copy;
+    copy.GiveTo(e2e::kUnprivilegedId);
+    RunOptions board;
+    board.uid = e2e::kUnprivilegedId;
+    board.environment = {"QUADWIN_BOARD=0x300"};
+    MakeKeyFile(copy, board);
+    copy.SetReadOnly(true);
+    TerminalRun run(copy, board);
+    LogOn(run);
+    ASSERT_TRUE(run.WaitFor(kMainWindowShown));
+    OpenBoardSettings(run);
+    run.Keys({"M-3"});
+    run.Keys({"M-o"});
+    ASSERT_TRUE(run.WaitFor("Fehler beim Schreiben der Init-Datei."));
+    EXPECT_TRUE(run.WaitFor("Die Einstellungen wurden nicht gesichert."));
+    run.Keys({"Enter"});
+    ASSERT_TRUE(run.WaitForGone("I/O-Adresse des Boards")) << "the dialog closes";
+    EXPECT_FALSE(copy.Exists("RODURADA.INI"));
+    EXPECT_EQ(EndThroughMenu(run), 0);
+}
+
+TEST(MainWindow, TheHelpKeyAndTheHelpCommandShowTheGeneralTopic) {
+    ProgramFolder copy;
+    TerminalRun run(copy);
+    SetUpPassword(run);
+    ASSERT_TRUE(run.WaitFor(kMainWindowShown));
+    run.Keys({"F1"});
+    ASSERT_TRUE(run.WaitFor("Allgemeine Hilfe"));
+    run.Keys({"Escape"});
+    ASSERT_TRUE(run.WaitForGone("Allgemeine Hilfe"));
+    run.Keys({"M-h"});
+    run.Type("a");
+    ASSERT_TRUE(run.WaitFor("Allgemeine Hilfe"));
+    run.Keys({"Escape"});
+    ASSERT_TRUE(run.WaitForGone("Allgemeine Hilfe"));
+    run.Keys({"M-h"});
+    run.Type("b");
+    ASSERT_TRUE(run.WaitFor("Ver- und Entschlüsselung von Dateien mit DES,"));
+    run.Keys({"Enter"});
+    ASSERT_TRUE(run.WaitForGone("Ver- und Entschlüsselung von Dateien mit DES,"));
+    run.Keys({"M-c"});
+    run.Type("i");
+    ASSERT_TRUE(run.WaitFor("Version nicht enthalten."));
+    run.Keys({"Enter"});
+    ASSERT_TRUE(run.WaitForGone("Version nicht enthalten."));
+    EXPECT_EQ(EndThroughMenu(run), 0);
+}
+
+} // namespace
