@@ -1,6 +1,6 @@
-// DES on blocks held as two 32-bit halves: the initial and final permutations by
-// swap-and-mask steps, and the 16 rounds, unrolled, over one to four blocks at a time.
-// Inside the rounds both halves are rotated right by one bit, which makes E free.
+// DES on blocks held as two halves: the initial and final permutations by swap-and-mask
+// steps, and the 16 rounds, unrolled, over one to four blocks at a time. Inside the
+// rounds each half is kept in the double rotated form of kSpWide, which makes E free.
 #ifndef VELM_SOFTCIPHER_DES_BLOCK_H
 #define VELM_SOFTCIPHER_DES_BLOCK_H
 
@@ -12,10 +12,11 @@
 
 namespace sorv {
 
-// Two words per round, in the order the rounds consume them: the subkey groups of
-// S-boxes 1, 3, 5, 7 and of S-boxes 2, 4, 6, 8, one group per byte in bits 7 to 2.
+// One word per round, in the order the rounds consume them: the subkey groups of
+// S-boxes 1, 3, 5, 7 in the low four bytes, those of S-boxes 2, 4, 6, 8 in the high
+// four, one group per byte in bits 7 to 2 (bits 1 and 0 zero).
 struct RoundKeys {
-    std::uint32_t word[32];
+    std::uint64_t word[16];
 };
 
 inline std::uint32_t LoadBigEndian(const std::uint8_t *p) {
@@ -55,53 +56,80 @@ constexpr void PermuteFinal(std::uint32_t &l, std::uint32_t &r) {
     SwapBits(l, r, 4, 0x0F0F0F0F);
 }
 
-// IP followed by the rotation the rounds work in, and back.
-constexpr void EnterRounds(std::uint32_t &l, std::uint32_t &r) {
-    PermuteInitial(l, r);
-    l = std::rotr(l, 1);
-    r = std::rotr(r, 1);
+// A half in the double form of kSpWide, and back: the bits masked out of the low
+// word are those that the high word holds in its groups.
+constexpr std::uint64_t Widen(std::uint32_t half) {
+    const std::uint32_t low = std::rotr(half, 1);
+    return (std::uint64_t{std::rotl(low, 4)} << 32 | low) & kGroupBits;
 }
 
-constexpr void LeaveRounds(std::uint32_t &l, std::uint32_t &r) {
-    l = std::rotl(l, 1);
-    r = std::rotl(r, 1);
-    PermuteFinal(l, r);
+constexpr std::uint32_t Narrow(std::uint64_t wide) {
+    constexpr std::uint32_t kLowOnly = static_cast<std::uint32_t>(~kGroupBits);
+    const std::uint32_t low = static_cast<std::uint32_t>(wide);
+    const std::uint32_t high = std::rotr(static_cast<std::uint32_t>(wide >> 32), 4);
+    return std::rotl(low | (high & kLowOnly), 1);
 }
 
-// The combined table entry at a byte offset (group value times 4) into table `box`.
-inline std::uint32_t SpAt(int box, std::uint32_t offset) {
-    std::uint32_t v;
-    std::memcpy(&v, reinterpret_cast<const unsigned char *>(kSpRotated[box].data()) + offset,
-                sizeof v);
+// The combined tables as bytes: entry x of table j lies at offset 512 j + 8 x.
+// The address is passed through an empty asm statement so that the compiler keeps
+// one base register for all eight tables instead of one per table.
+inline const unsigned char *SpBase() {
+    const unsigned char *base = reinterpret_cast<const unsigned char *>(kSpWide.data());
+    asm("" : "+r"(base));
+    return base;
+}
+
+// The entry of table `box` for a byte of the double form (a group times 4).
+inline std::uint64_t SpAt(const unsigned char *base, int box, std::uint32_t group4) {
+    std::uint64_t v;
+    std::memcpy(&v, base + 512 * box + 2 * std::size_t{group4}, sizeof v);
     return v;
 }
 
-// One round: l ^= f(r, k), with r and l rotated right by one. That rotation puts the
-// expanded groups of S-boxes 1, 3, 5, 7 in bits 7..2 of r's bytes, and rotating by a
-// further four places left puts those of S-boxes 2, 4, 6, 8 there.
-inline void Round(std::uint32_t &l, std::uint32_t r, const std::uint32_t *k) {
-    constexpr std::uint32_t kGroups = 0xFCFCFCFC;
-    const std::uint32_t a = (r ^ k[0]) & kGroups;
-    const std::uint32_t b = (std::rotl(r, 4) ^ k[1]) & kGroups;
-    const std::uint32_t odd = (SpAt(0, a >> 24) ^ SpAt(2, a >> 16 & 0xFF)) ^
-                              (SpAt(4, a >> 8 & 0xFF) ^ SpAt(6, a & 0xFF));
-    const std::uint32_t even = (SpAt(1, b >> 24) ^ SpAt(3, b >> 16 & 0xFF)) ^
-                               (SpAt(5, b >> 8 & 0xFF) ^ SpAt(7, b & 0xFF));
-    l ^= odd ^ even;
+// Keeps a partial result as computed: the compiler would otherwise fold the balanced
+// XOR of the eight table outputs into one long chain.
+inline std::uint64_t Pin(std::uint64_t x) {
+    asm("" : "+r"(x));
+    return x;
 }
 
-// The 16 rounds over n independent blocks (halves l[i], r[i] in the rotated domain),
+// One round: l ^= f(r, k). E is the double form itself, so r ^ k holds the eight
+// table offsets, one per byte. The four that take one instruction to extract are
+// loaded and combined with l first; the other four join at the end.
+inline void Round(const unsigned char *sp, std::uint64_t &l, std::uint64_t r, std::uint64_t k) {
+    const std::uint64_t a = r ^ k;
+    const std::uint32_t odd = static_cast<std::uint32_t>(a);
+    const std::uint32_t even = static_cast<std::uint32_t>(a >> 32);
+    const std::uint64_t early = Pin(SpAt(sp, 6, odd & 0xFF) ^ SpAt(sp, 4, odd >> 8 & 0xFF)) ^
+                                Pin(SpAt(sp, 0, odd >> 24) ^ SpAt(sp, 1, even >> 24));
+    const std::uint64_t late = Pin(SpAt(sp, 2, odd >> 16 & 0xFF) ^ SpAt(sp, 7, even & 0xFF)) ^
+                               Pin(SpAt(sp, 5, even >> 8 & 0xFF) ^ SpAt(sp, 3, even >> 16 & 0xFF));
+    l = Pin(l ^ Pin(early)) ^ Pin(late);
+}
+
+// The 16 rounds over n independent blocks (halves l[i], r[i] in the double form),
 // interleaved so their table loads overlap. Leaves l = L16, r = R16: the block that
-// enters the final permutation is r||l.
+// enters the final permutation is r||l. One block's rounds are unrolled completely;
+// with several blocks, two round pairs per loop step keep the code in the CPU's
+// decoded-instruction cache, which measures faster than unrolling all of them.
 template <int N>
-inline void SixteenRounds(std::uint32_t (&l)[N], std::uint32_t (&r)[N], const RoundKeys &keys) {
-    const std::uint32_t *k = keys.word;
+inline void SixteenRounds(std::uint64_t (&l)[N], std::uint64_t (&r)[N], const RoundKeys &keys) {
+    const unsigned char *sp = SpBase();
+    const std::uint64_t *k = keys.word;
+    if constexpr (N == 1) {
 #pragma GCC unroll 8
-    for (int i = 0; i < 32; i += 4) {
+        for (int i = 0; i < 16; i += 2) {
+            Round(sp, l[0], r[0], k[i]);
+            Round(sp, r[0], l[0], k[i + 1]);
+        }
+    } else {
+#pragma GCC unroll 2
+        for (int i = 0; i < 16; i += 2) {
 #pragma GCC unroll 4
-        for (int j = 0; j < N; ++j) Round(l[j], r[j], k + i);
+            for (int j = 0; j < N; ++j) Round(sp, l[j], r[j], k[i]);
 #pragma GCC unroll 4
-        for (int j = 0; j < N; ++j) Round(r[j], l[j], k + i + 2);
+            for (int j = 0; j < N; ++j) Round(sp, r[j], l[j], k[i + 1]);
+        }
     }
 }
 
@@ -122,21 +150,21 @@ constexpr bool SwapStepsMatchIP() {
         if ((std::uint64_t{l} << 32 | r) != ReferenceIP(x)) return false;
         PermuteFinal(l, r);
         if ((std::uint64_t{l} << 32 | r) != x) return false;
+        if (Narrow(Widen(l)) != l) return false;
     }
     return true;
 }
 static_assert(SwapStepsMatchIP());
 
-// For each bit of R: the groups that hold it in the two round words are exactly the
+// For each bit of R: the groups that hold it in the double form are exactly the
 // positions where E names it.
 constexpr bool RotationsRealiseE() {
     for (int k = 1; k <= 32; ++k) {
-        const std::uint32_t rotated = std::rotr(std::uint32_t{1} << (32 - k), 1);
-        const std::uint32_t words[2] = {rotated, std::rotl(rotated, 4)};
+        const std::uint64_t wide = Widen(std::uint32_t{1} << (32 - k));
         for (int box = 0; box < 8; ++box)
             for (int i = 0; i < 6; ++i) {
-                const int byte = 3 - box / 2;
-                const bool held = words[box % 2] >> (8 * byte + 7 - i) & 1;
+                const int byte = (box % 2 == 0 ? 3 : 7) - box / 2;
+                const bool held = wide >> (8 * byte + 7 - i) & 1;
                 if (held != (fips46::E[6 * box + i] == k)) return false;
             }
     }

@@ -7,26 +7,28 @@ namespace {
 // Blocks in flight at once where blocks are independent (ECB, CBC decryption).
 constexpr int kLanes = 4;
 
+// A block after IP, each half in the double form of the rounds.
 struct Halves {
-    std::uint32_t l, r;
+    std::uint64_t l, r;
 };
 
 inline Halves LoadEntered(const std::uint8_t *p) {
-    Halves h{LoadBigEndian(p), LoadBigEndian(p + 4)};
-    EnterRounds(h.l, h.r);
-    return h;
+    std::uint32_t l = LoadBigEndian(p), r = LoadBigEndian(p + 4);
+    PermuteInitial(l, r);
+    return {Widen(l), Widen(r)};
 }
 
-// Writes the block first||second, taken out of the rotated domain through IP's inverse.
-inline void StoreLeaving(std::uint8_t *p, std::uint32_t first, std::uint32_t second) {
-    LeaveRounds(first, second);
-    StoreBigEndian(p, first);
-    StoreBigEndian(p + 4, second);
+// Writes the block first||second, taken out of the double form through IP's inverse.
+inline void StoreLeaving(std::uint8_t *p, std::uint64_t first, std::uint64_t second) {
+    std::uint32_t l = Narrow(first), r = Narrow(second);
+    PermuteFinal(l, r);
+    StoreBigEndian(p, l);
+    StoreBigEndian(p + 4, r);
 }
 
 template <int N>
 inline void EcbBlocks(const RoundKeys &keys, const std::uint8_t *in, std::uint8_t *out) {
-    std::uint32_t l[N], r[N];
+    std::uint64_t l[N], r[N];
     for (int j = 0; j < N; ++j) {
         const Halves h = LoadEntered(in + 8 * j);
         l[j] = h.l;
@@ -40,7 +42,7 @@ inline void EcbBlocks(const RoundKeys &keys, const std::uint8_t *in, std::uint8_
 template <int N>
 inline void CbcDecryptBlocks(const RoundKeys &keys, Halves &chain, const std::uint8_t *in,
                              std::uint8_t *out) {
-    std::uint32_t l[N], r[N];
+    std::uint64_t l[N], r[N];
     Halves cipher[N];
     for (int j = 0; j < N; ++j) {
         cipher[j] = LoadEntered(in + 8 * j);
@@ -69,9 +71,11 @@ void CbcEncryptRun(const RoundKeys &keys, std::uint8_t chain[8], const std::uint
                    std::uint8_t *out, std::size_t count) {
     if (count == 0) return;
     Halves c = LoadEntered(chain);
+    Halves next = LoadEntered(in);
     for (; count > 0; --count, in += 8, out += 8) {
-        const Halves p = LoadEntered(in);
-        std::uint32_t l[1] = {p.l ^ c.l}, r[1] = {p.r ^ c.r};
+        std::uint64_t l[1] = {next.l ^ c.l}, r[1] = {next.r ^ c.r};
+        // The next block's IP comes first, to run in the shadow of this block's rounds.
+        if (count > 1) next = LoadEntered(in + 8);
         SixteenRounds<1>(l, r, keys);
         c = {r[0], l[0]};
         StoreLeaving(out, r[0], l[0]);

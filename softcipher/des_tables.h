@@ -118,13 +118,21 @@ inline constexpr std::array<std::uint8_t, 9> kBitMask = [] {
 // Combined S-box and P tables.
 inline constexpr std::array<std::array<std::uint32_t, 64>, 8> kSpBox = detail::MakeSpBoxes();
 
-// The same tables with every word rotated right by one bit: the cipher keeps both
-// halves of the block in that rotation, so that each S-box's six expanded input bits
-// lie in bits 7 to 2 of one byte (see des_block.h).
-inline constexpr std::array<std::array<std::uint32_t, 64>, 8> kSpRotated = [] {
-    auto table = kSpBox;
-    for (auto &box : table)
-        for (auto &word : box) word = std::rotr(word, 1);
+// The working form of the same tables. The cipher holds each half of the block in a
+// 64-bit "double form": the half rotated right by one bit in the low word and rotated
+// four bits further left in the high word, each byte then masked to bits 7..2. Every
+// byte holds the six expanded input bits of one S-box (1, 3, 5, 7 in the low word,
+// 2, 4, 6, 8 in the high word), and every bit of the half is still held somewhere.
+// Each entry is its table word in that double form (see des_block.h).
+inline constexpr std::uint64_t kGroupBits = 0xFCFCFCFCFCFCFCFC;
+
+inline constexpr std::array<std::array<std::uint64_t, 64>, 8> kSpWide = [] {
+    std::array<std::array<std::uint64_t, 64>, 8> table{};
+    for (int j = 0; j < 8; ++j)
+        for (int x = 0; x < 64; ++x) {
+            const std::uint32_t low = std::rotr(kSpBox[j][x], 1);
+            table[j][x] = (std::uint64_t{std::rotl(low, 4)} << 32 | low) & kGroupBits;
+        }
     return table;
 }();
 
