@@ -58,12 +58,14 @@ MessageWindow::MessageWindow(const char *title, const char *icon, std::uint16_t 
     windowFlags = kit::WF_DIALOG | kit::WF_MODAL | kit::WF_NO_SIZE | kit::WF_NO_DESTROY;
     place = {0, 0, 0, 0};
 
-    va_list args;
-    va_start(args, format);
-    const int n = std::vsnprintf(message_, sizeof message_, format ? format : "", args);
-    va_end(args);
-    if (n < 0)
-        message_[0] = '\0';
+    message_[0] = '\0';
+    if (format) {
+        va_list args;
+        va_start(args, format);
+        if (std::vsnprintf(message_, sizeof message_, format, args) < 0)
+            message_[0] = '\0';
+        va_end(args);
+    }
 
     const kit::Display *display = kit::Env().display;
     const int screenColumns = display ? display->Columns() : 80;
