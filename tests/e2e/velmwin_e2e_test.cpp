@@ -34,7 +34,8 @@ void LogOn(TerminalRun &run, const std::string &password = kPassword) {
 int EndThroughMenu(TerminalRun &run) {
     run.Keys({"M-d"});
     run.Type("b");
-    if (!run.WaitFor(kExitQuestion)) return -1;
+    if (!run.WaitFor(kExitQuestion))
+        return -1;
     run.Keys({"M-j"});
     return run.WaitForExit();
 }
@@ -152,8 +153,8 @@ TEST(Terminal, StandardInputThatIsNoTerminalEndsWithOneLineAndCodeOne) {
     options.stdinFrom = "/dev/null";
     TerminalRun run(copy, options);
     EXPECT_EQ(run.WaitForExit(), 1);
-    EXPECT_EQ(run.ErrorOutput(),
-              "velmwin: Die Standardeingabe ist kein Terminal; VELM-Crypt läuft nur in einem Terminal.\n");
+    EXPECT_EQ(run.ErrorOutput(), "velmwin: Die Standardeingabe ist kein Terminal; VELM-Crypt läuft "
+                                 "nur in einem Terminal.\n");
 }
 
 TEST(Terminal, ATerminalTooSmallForTheDialogsEndsWithOneLineAndCodeOne) {
@@ -163,8 +164,9 @@ TEST(Terminal, ATerminalTooSmallForTheDialogsEndsWithOneLineAndCodeOne) {
     options.lines = 20;
     TerminalRun run(copy, options);
     EXPECT_EQ(run.WaitForExit(), 1);
-    EXPECT_EQ(run.ErrorOutput(), "velmwin: Das Terminal ist zu klein (60 x 20 Zeichen); VELM-Crypt braucht "
-                                 "mindestens 80 x 25.\n");
+    EXPECT_EQ(run.ErrorOutput(),
+              "velmwin: Das Terminal ist zu klein (60 x 20 Zeichen); VELM-Crypt braucht "
+              "mindestens 80 x 25.\n");
 }
 
 // The password change: Schlüssel / Passwort wechseln.

@@ -32,7 +32,8 @@ constexpr const char *kExitQuestion = "Wollen Sie das Programm wirklich verlasse
 // message window its text, as formatted) of the window on top whenever the script asks.
 class ProgramRun {
   public:
-    explicit ProgramRun(const std::string &dir) : dir_(dir), display_(std::make_unique<kit::HeadlessDisplay>()) {}
+    explicit ProgramRun(const std::string &dir)
+        : dir_(dir), display_(std::make_unique<kit::HeadlessDisplay>()) {}
 
     kit::HeadlessDisplay &Script() { return *display_; }
     void Line(const std::string &text) {
@@ -54,10 +55,13 @@ class ProgramRun {
     int Run() { return RunProgram(std::move(display_), dir_); }
 
     static std::string TopWindow() {
-        const kit::Window *top = kit::Env().windowManager ? kit::Env().windowManager->Current() : nullptr;
-        if (!top) return "none";
+        const kit::Window *top =
+            kit::Env().windowManager ? kit::Env().windowManager->Current() : nullptr;
+        if (!top)
+            return "none";
         std::string text = top->Title();
-        if (const auto *message = dynamic_cast<const MessageWindow *>(top)) text += std::string(": ") + message->Message();
+        if (const auto *message = dynamic_cast<const MessageWindow *>(top))
+            text += std::string(": ") + message->Message();
         return text;
     }
 
@@ -68,9 +72,13 @@ class ProgramRun {
     std::unique_ptr<kit::HeadlessDisplay> display_;
 };
 
-std::string BuiltWindowFile() { return std::string(VELM_BIN_DIR) + "/VELMWIN.DAT"; }
+std::string BuiltWindowFile() {
+    return std::string(VELM_BIN_DIR) + "/VELMWIN.DAT";
+}
 
-bool Contains(const std::string &s, const std::string &part) { return s.find(part) != std::string::npos; }
+bool Contains(const std::string &s, const std::string &part) {
+    return s.find(part) != std::string::npos;
+}
 
 class Program : public ::testing::Test {
   protected:
@@ -153,7 +161,8 @@ TEST_F(Program, FirstRunWithAnUnwritableKeyFileEndsAfterItsMessage) {
     run.At([&] { goesOn = true; });
     EXPECT_EQ(run.Run(), 0);
     ASSERT_EQ(run.seen.size(), 1u);
-    EXPECT_TRUE(Contains(run.seen[0], "Dateifehler beim Sichern der Konfiguration.")) << run.seen[0];
+    EXPECT_TRUE(Contains(run.seen[0], "Dateifehler beim Sichern der Konfiguration."))
+        << run.seen[0];
     EXPECT_TRUE(Contains(run.seen[0], "VELM-Crypt wird beendet.")) << run.seen[0];
     EXPECT_FALSE(goesOn);
     EXPECT_FALSE(KeyFileExists());
@@ -172,7 +181,8 @@ TEST_F(Program, AMissingWindowFileShowsItsMessageOnlyAndEndsWithOne) {
 }
 
 TEST_F(Program, AWindowFileWithoutTheMainWindowCountsAsMissing) {
-    WriteFile(dir / "VELMWIN.DAT", "{\"format\": \"VELM-Crypt window file\", \"version\": 1, \"windows\": {}}");
+    WriteFile(dir / "VELMWIN.DAT",
+              "{\"format\": \"VELM-Crypt window file\", \"version\": 1, \"windows\": {}}");
     ProgramRun run(dir.Path());
     run.Note();
     EXPECT_EQ(run.Run(), 1);
@@ -211,7 +221,8 @@ TEST_F(Program, ThreeWrongPasswordsAtTheLogonEndWithZero) {
     run.At([&] { goesOn = true; });
     EXPECT_EQ(run.Run(), 0);
     ASSERT_EQ(run.seen.size(), 3u);
-    for (const std::string &s : run.seen) EXPECT_TRUE(Contains(s, "Falsches Passwort !")) << s;
+    for (const std::string &s : run.seen)
+        EXPECT_TRUE(Contains(s, "Falsches Passwort !")) << s;
     EXPECT_FALSE(goesOn);
 }
 
@@ -257,7 +268,8 @@ TEST_F(Program, ThreeWrongOldPasswordsEndTheProgramWithoutTheExitQuestion) {
     EXPECT_EQ(run.Run(), 0);
     ASSERT_EQ(run.seen.size(), 4u);
     EXPECT_TRUE(Contains(run.seen[3], "Programmende")) << run.seen[3];
-    EXPECT_TRUE(Contains(run.seen[3], "Zu viele Versuche bei der Passworteingabe.\r\nDas Programm wird beendet."))
+    EXPECT_TRUE(Contains(
+        run.seen[3], "Zu viele Versuche bei der Passworteingabe.\r\nDas Programm wird beendet."))
         << run.seen[3];
     EXPECT_FALSE(goesOn) << "no exit question";
     EXPECT_TRUE(LogonWorks("geheim1"));
@@ -290,8 +302,8 @@ TEST_F(Program, AKeyFileThatCannotBeWrittenRetriesThenKeepsTheOldPassword) {
     ASSERT_EQ(run.seen.size(), 3u);
     EXPECT_EQ(run.seen[0], "Fehler: Fehler beim Schreiben der Schlüsseldatei");
     EXPECT_EQ(run.seen[1], run.seen[0]) << "asked again after Wiederholen";
-    EXPECT_EQ(run.seen[2],
-              "Fehler: Die Schlüsseldatei konnte nicht geschrieben werden.\r\nDas Passwort wurde nicht verändert.");
+    EXPECT_EQ(run.seen[2], "Fehler: Die Schlüsseldatei konnte nicht geschrieben werden.\r\nDas "
+                           "Passwort wurde nicht verändert.");
     EXPECT_GE(faults.Calls(dos::FileOp::Rename), 2) << "Wiederholen wrote again";
     EXPECT_EQ(ReadFile(dir / "RODURADA.KEY"), before);
     EXPECT_TRUE(LogonWorks("geheim1"));
@@ -340,7 +352,8 @@ TEST_F(Program, EncryptAndDecryptWithoutKeysSayWhereKeysAreMade) {
     run.Look();
     EXPECT_EQ(run.Run(), 0);
     ASSERT_EQ(run.seen.size(), 3u);
-    const std::string want = "Fehler: Bitte erst Schlüssel definieren.\r\n(Menupunkt \"Schlüsseldienst\")";
+    const std::string want =
+        "Fehler: Bitte erst Schlüssel definieren.\r\n(Menupunkt \"Schlüsseldienst\")";
     EXPECT_EQ(run.seen[0], want);
     EXPECT_EQ(run.seen[1], want);
     EXPECT_EQ(run.seen[2], "VELM-Crypt für Windows 1.3");
@@ -371,7 +384,8 @@ TEST_F(Program, TheHelpKeyTheHelpCommandAboutAndTheChipCardCommandsOpenTheirWind
     EXPECT_EQ(run.seen[0], run.seen[1]) << "F1 and the help command show the same topic";
     EXPECT_TRUE(Contains(run.seen[0], "Allgemeine Hilfe")) << run.seen[0];
     EXPECT_EQ(run.seen[2], "Über VELM-Crypt");
-    for (int i = 3; i < 7; ++i) EXPECT_EQ(run.seen[static_cast<std::size_t>(i)], "Chipkarte") << i;
+    for (int i = 3; i < 7; ++i)
+        EXPECT_EQ(run.seen[static_cast<std::size_t>(i)], "Chipkarte") << i;
     EXPECT_EQ(run.seen[7], "Über VELM-Crypt");
     EXPECT_EQ(run.seen[8], "VELM-Crypt für Windows 1.3");
 }
@@ -386,7 +400,8 @@ TEST_F(Program, ABoardNamedInTheSettingsFileThatDoesNotStartIsReportedOnce) {
     run.Look();
     EXPECT_EQ(run.Run(), 0);
     ASSERT_EQ(run.seen.size(), 2u);
-    EXPECT_TRUE(Contains(run.seen[0], "Fehler: Falsche I/O-Adresse in RODURADA.INI\r\n")) << run.seen[0];
+    EXPECT_TRUE(Contains(run.seen[0], "Fehler: Falsche I/O-Adresse in RODURADA.INI\r\n"))
+        << run.seen[0];
     EXPECT_TRUE(Contains(run.seen[0], "diese Meldung zu verhindern.")) << run.seen[0];
     EXPECT_EQ(run.seen[1], "VELM-Crypt für Windows 1.3");
     EXPECT_EQ(ReadFile(dir / "RODURADA.INI"), std::string(r.begin(), r.end()));
