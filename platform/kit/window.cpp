@@ -95,7 +95,7 @@ void Window::Layout() {
             c->place = {b, place.height - b - h, inner, h};
             for (const auto &f : c->Children())
                 if (f->place.width <= 0)
-                    f->place = {0, 0, inner, 1};
+                    f->place = {1, 0, inner - 2, 1}; // a blank cell at either end
         }
     }
 }
