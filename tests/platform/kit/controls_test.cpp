@@ -233,3 +233,23 @@ TEST(Buttons, PlainLettersPickHotKeysOnlyFromAButton) {
     kit.events.Get(e);
     EXPECT_EQ(e.code, 10601);
 }
+
+TEST(VerticalList, RemovingEntriesKeepsTheListDrawable) {
+    KitRig kit;
+    Window w;
+    w.place = {0, 0, 30, 8};
+    auto *l = static_cast<VerticalList *>(w.Add(std::make_unique<VerticalList>()));
+    l->place = {1, 1, 12, 3};
+    for (const char *t : {"a", "b", "c", "d", "e", "f"})
+        l->Add(std::make_unique<Button>(t));
+    kit.windows.Add(&w);
+    kit.display.Key(KEY_END);
+    Drain(kit);
+    EXPECT_EQ(kit.display.Row(3), "  f");
+    while (l->Entries().size() > 1)
+        l->Subtract(l->Entries().back());
+    kit.windows.Refresh();
+    EXPECT_EQ(kit.display.Row(1), "  a");
+    EXPECT_EQ(l->CurrentEntry()->Text(), "a");
+    EXPECT_EQ(kit.display.At(1, 1).paint, Paint::ListCurrent);
+}
