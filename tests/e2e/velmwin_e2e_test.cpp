@@ -176,16 +176,31 @@ void OpenPasswordChange(TerminalRun &run) {
     ASSERT_TRUE(run.WaitFor("VELM-Crypt Logon"));
 }
 
+// Logs on with kPassword and changes it to `password`.
+void ChangePasswordTo(TerminalRun &run, const std::string &password) {
+    LogOn(run);
+    ASSERT_TRUE(run.WaitFor(kMainWindowShown));
+    OpenPasswordChange(run);
+    run.Line(kPassword);
+    SetUpPassword(run, password);
+}
+
+// Root passes every permission check, so the program runs as "nobody" in a folder that
+// belongs to nobody, holds a key file for kPassword and is then made read-only.
+RunOptions ReadOnlyFolderOfNobody(const ProgramFolder &copy, RunOptions options = {}) {
+    copy.GiveTo(e2e::kUnprivilegedId);
+    options.uid = e2e::kUnprivilegedId;
+    MakeKeyFile(copy, options);
+    copy.SetReadOnly(true);
+    return options;
+}
+
 TEST(PasswordChange, TheNewPasswordWorksAtTheNextStartAndTheOldOneNoLonger) {
     ProgramFolder copy;
     MakeKeyFile(copy);
     {
         TerminalRun run(copy);
-        LogOn(run);
-        ASSERT_TRUE(run.WaitFor(kMainWindowShown));
-        OpenPasswordChange(run);
-        run.Line(kPassword);
-        SetUpPassword(run, "neues12");
+        ChangePasswordTo(run, "neues12");
         ASSERT_TRUE(run.WaitForGone("VELM-Crypt Neu-Logon"));
         EXPECT_EQ(EndThroughMenu(run), 0);
     }
@@ -220,23 +235,13 @@ TEST(PasswordChange, ThreeWrongOldPasswordsEndTheProgramWithoutTheExitQuestion) 
     EXPECT_EQ(run.WaitForExit(), 0);
 }
 
-// Root passes every permission check, so the program runs as "nobody" in a folder that
-// belongs to nobody and is made read-only.
 TEST(PasswordChange, AReadOnlyProgramDirectoryRetriesThenKeepsTheOldPassword) {
     ProgramFolder copy;
-    copy.GiveTo(e2e::kUnprivilegedId);
-    RunOptions asNobody;
-    asNobody.uid = e2e::kUnprivilegedId;
-    MakeKeyFile(copy, asNobody);
+    const RunOptions asNobody = ReadOnlyFolderOfNobody(copy);
     const std::string keyFile = copy.Read("RODURADA.KEY");
-    copy.SetReadOnly(true);
     {
         TerminalRun run(copy, asNobody);
-        LogOn(run);
-        ASSERT_TRUE(run.WaitFor(kMainWindowShown));
-        OpenPasswordChange(run);
-        run.Line(kPassword);
-        SetUpPassword(run, "neues12");
+        ChangePasswordTo(run, "neues12");
         ASSERT_TRUE(run.WaitFor("Fehler beim Schreiben der Schlüsseldatei"));
         EXPECT_TRUE(run.WaitFor("Wiederholen"));
         run.Keys({"M-w"}); // still read-only: the same question again
@@ -258,18 +263,10 @@ TEST(PasswordChange, AReadOnlyProgramDirectoryRetriesThenKeepsTheOldPassword) {
 
 TEST(PasswordChange, WiederholenWritesTheKeyFileOnceTheFolderIsWritableAgain) {
     ProgramFolder copy;
-    copy.GiveTo(e2e::kUnprivilegedId);
-    RunOptions asNobody;
-    asNobody.uid = e2e::kUnprivilegedId;
-    MakeKeyFile(copy, asNobody);
-    copy.SetReadOnly(true);
+    const RunOptions asNobody = ReadOnlyFolderOfNobody(copy);
     {
         TerminalRun run(copy, asNobody);
-        LogOn(run);
-        ASSERT_TRUE(run.WaitFor(kMainWindowShown));
-        OpenPasswordChange(run);
-        run.Line(kPassword);
-        SetUpPassword(run, "neues12");
+        ChangePasswordTo(run, "neues12");
         ASSERT_TRUE(run.WaitFor("Fehler beim Schreiben der Schlüsseldatei"));
         copy.SetReadOnly(false);
         run.Keys({"M-w"});
@@ -302,33 +299,55 @@ void OpenBoardSettings(TerminalRun &run) {
     ASSERT_TRUE(run.WaitFor("I/O-Adresse des Boards"));
 }
 
+// Picks the address choice with hot key `digit` ("1" to "4") and presses OK.
+void ChooseAndConfirm(TerminalRun &run, const std::string &digit) {
+    run.Keys({"M-" + digit});
+    run.Keys({"M-o"});
+}
+
+RunOptions WithBoard(const std::string &setting) {
+    RunOptions options;
+    options.environment = {"QUADWIN_BOARD=" + setting};
+    return options;
+}
+
+struct BoardStart {
+    const char *setting; // QUADWIN_BOARD
+    const char *digit;   // hot key of the address choice
+    std::uint16_t address;
+};
+
 TEST(Board, TheDialogStartsTheEmulatedBoardAndSavesItsAddress) {
-    ProgramFolder copy;
-    RunOptions board;
-    board.environment = {"QUADWIN_BOARD=0x300"};
-    {
-        TerminalRun run(copy, board);
-        SetUpPassword(run);
+    const BoardStart starts[] = {
+        {"0x300", "3", 0x300},
+        {"0x320:nomemory", "4", 0x320}, // failing board memory only picks the slower path
+    };
+    for (const BoardStart &b : starts) {
+        SCOPED_TRACE(b.setting);
+        ProgramFolder copy;
+        {
+            TerminalRun run(copy, WithBoard(b.setting));
+            SetUpPassword(run);
+            ASSERT_TRUE(run.WaitFor(kMainWindowShown));
+            OpenBoardSettings(run);
+            ChooseAndConfirm(run, b.digit);
+            ASSERT_TRUE(run.WaitForGone("I/O-Adresse des Boards"));
+            EXPECT_EQ(EndThroughMenu(run), 0);
+        }
+        EXPECT_EQ(copy.Read("RODURADA.INI"), Settings(b.address));
+
+        // At the next start the board starts from the file, without a message, and the
+        // dialog marks its address.
+        TerminalRun run(copy, WithBoard(b.setting));
+        LogOn(run);
         ASSERT_TRUE(run.WaitFor(kMainWindowShown));
+        EXPECT_EQ(run.Screen().find("Falsche I/O-Adresse"), std::string::npos);
         OpenBoardSettings(run);
-        run.Keys({"M-3"});
-        run.Keys({"M-o"});
+        EXPECT_TRUE(run.WaitFor(std::string("(•) ") + b.digit + ": Adresse"));
+        run.Keys({"M-a"});
         ASSERT_TRUE(run.WaitForGone("I/O-Adresse des Boards"));
         EXPECT_EQ(EndThroughMenu(run), 0);
     }
-    EXPECT_EQ(copy.Read("RODURADA.INI"), Settings(0x300));
-
-    // At the next start the board starts from the file, without a message, and the
-    // dialog marks its address.
-    TerminalRun run(copy, board);
-    LogOn(run);
-    ASSERT_TRUE(run.WaitFor(kMainWindowShown));
-    EXPECT_EQ(run.Screen().find("Falsche I/O-Adresse"), std::string::npos);
-    OpenBoardSettings(run);
-    EXPECT_TRUE(run.WaitFor("(•) 3: Adresse 0x300")) << "the address in use is marked";
-    run.Keys({"M-a"});
-    ASSERT_TRUE(run.WaitForGone("I/O-Adresse des Boards"));
-    EXPECT_EQ(EndThroughMenu(run), 0);
 }
 
 struct BoardFault {
@@ -347,14 +366,11 @@ TEST(Board, EachBoardFaultShowsItsMessageAndKeepsTheDialogOpen) {
     for (const BoardFault &f : faults) {
         SCOPED_TRACE(f.setting);
         ProgramFolder copy;
-        RunOptions board;
-        board.environment = {std::string("QUADWIN_BOARD=") + f.setting};
-        TerminalRun run(copy, board);
+        TerminalRun run(copy, WithBoard(f.setting));
         SetUpPassword(run);
         ASSERT_TRUE(run.WaitFor(kMainWindowShown));
         OpenBoardSettings(run);
-        run.Keys({"M-3"});
-        run.Keys({"M-o"});
+        ChooseAndConfirm(run, "3");
         ASSERT_TRUE(run.WaitFor(f.message));
         run.Keys({"Enter"});
         ASSERT_TRUE(run.WaitForGone(f.message));
@@ -366,35 +382,13 @@ TEST(Board, EachBoardFaultShowsItsMessageAndKeepsTheDialogOpen) {
     }
 }
 
-TEST(Board, ABoardWhoseMemoryFailsStillStartsAndIsSaved) {
-    ProgramFolder copy;
-    RunOptions board;
-    board.environment = {"QUADWIN_BOARD=0x320:nomemory"};
-    TerminalRun run(copy, board);
-    SetUpPassword(run);
-    ASSERT_TRUE(run.WaitFor(kMainWindowShown));
-    OpenBoardSettings(run);
-    run.Keys({"M-4"});
-    run.Keys({"M-o"});
-    ASSERT_TRUE(run.WaitForGone("I/O-Adresse des Boards"));
-    EXPECT_EQ(copy.Read("RODURADA.INI"), Settings(0x320));
-    EXPECT_EQ(EndThroughMenu(run), 0);
-}
-
 TEST(Board, ASettingsFileThatCannotBeWrittenIsReported) {
     ProgramFolder copy;
-    copy.GiveTo(e2e::kUnprivilegedId);
-    RunOptions board;
-    board.uid = e2e::kUnprivilegedId;
-    board.environment = {"QUADWIN_BOARD=0x300"};
-    MakeKeyFile(copy, board);
-    copy.SetReadOnly(true);
-    TerminalRun run(copy, board);
+    TerminalRun run(copy, ReadOnlyFolderOfNobody(copy, WithBoard("0x300")));
     LogOn(run);
     ASSERT_TRUE(run.WaitFor(kMainWindowShown));
     OpenBoardSettings(run);
-    run.Keys({"M-3"});
-    run.Keys({"M-o"});
+    ChooseAndConfirm(run, "3");
     ASSERT_TRUE(run.WaitFor("Fehler beim Schreiben der Init-Datei."));
     EXPECT_TRUE(run.WaitFor("Die Einstellungen wurden nicht gesichert."));
     run.Keys({"Enter"});

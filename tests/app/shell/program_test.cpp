@@ -41,6 +41,16 @@ class ProgramRun {
         display_->Key(KEY_ENTER);
     }
     void Alt(char32_t letter) { display_->Key(letter, MOD_ALT); }
+    // Opens the menu with hot key `menu` and chooses its item with hot key `item`.
+    void Menu(char32_t menu, const char *item) {
+        Alt(menu);
+        display_->Type(item);
+    }
+    // Datei / Beenden, and Ja to the exit question.
+    void Quit() {
+        Menu(U'd', "b");
+        Alt(U'j');
+    }
     // Notes what the top window shows now, then answers with `key`.
     void Note(char32_t key = KEY_ENTER, int modifiers = 0) {
         display_->Step([this] { seen.push_back(TopWindow()); });
@@ -91,9 +101,7 @@ class Program : public ::testing::Test {
         ProgramRun run(dir.Path());
         run.Line(password);
         run.Line(password);
-        run.Alt(U'd');
-        run.Script().Type("b");
-        run.Alt(U'j');
+        run.Quit();
         ASSERT_EQ(run.Run(), 0);
         ASSERT_TRUE(KeyFileExists());
     }
@@ -120,8 +128,7 @@ TEST_F(Program, FirstRunSetsThePasswordAndOpensTheMainWindow) {
         status = kit::Env().windowManager->Current()->Find(STATUS_BAR_TEXT_NAME)->Text();
         run.seen.push_back(ProgramRun::TopWindow());
     });
-    run.Alt(U'd');
-    run.Script().Type("b");
+    run.Menu(U'd', "b");
     run.Note(U'j', MOD_ALT);
     EXPECT_EQ(run.Run(), 0);
     ASSERT_EQ(run.seen.size(), 4u);
@@ -194,8 +201,7 @@ TEST_F(Program, TheExitQuestionGoesOnWithNeinAndEndsWithJa) {
     MakeKeyFile("geheim1");
     ProgramRun run(dir.Path());
     run.Line("geheim1");
-    run.Alt(U'd');
-    run.Script().Type("b");
+    run.Menu(U'd', "b");
     run.Note(U'n', MOD_ALT);
     run.Look();
     run.Script().Key(kit::KEY_ESC); // closing the main window asks too
@@ -230,8 +236,7 @@ TEST_F(Program, APasswordChangeTakesEffectAtTheNextStart) {
     MakeKeyFile("geheim1");
     ProgramRun run(dir.Path());
     run.Line("geheim1");
-    run.Alt(U's');
-    run.Script().Type("p");
+    run.Menu(U's', "p");
     run.Look();
     run.Line("geheim1");
     run.Line("neues12");
@@ -240,9 +245,7 @@ TEST_F(Program, APasswordChangeTakesEffectAtTheNextStart) {
     run.Line("neues12");
     run.Line("neues12");
     run.Look();
-    run.Alt(U'd');
-    run.Script().Type("b");
-    run.Alt(U'j');
+    run.Quit();
     EXPECT_EQ(run.Run(), 0);
     ASSERT_EQ(run.seen.size(), 3u);
     EXPECT_EQ(run.seen[0], "VELM-Crypt Logon");
@@ -256,8 +259,7 @@ TEST_F(Program, ThreeWrongOldPasswordsEndTheProgramWithoutTheExitQuestion) {
     MakeKeyFile("geheim1");
     ProgramRun run(dir.Path());
     run.Line("geheim1");
-    run.Alt(U's');
-    run.Script().Type("p");
+    run.Menu(U's', "p");
     for (const char *wrong : {"falsch1", "falsch2", "falsch3"}) {
         run.Line(wrong);
         run.Note();
@@ -285,8 +287,7 @@ TEST_F(Program, AKeyFileThatCannotBeWrittenRetriesThenKeepsTheOldPassword) {
         faults.FailNth(dos::FileOp::Rename, 1, EROFS, true);
         dos::SetFs(&faults);
     });
-    run.Alt(U's');
-    run.Script().Type("p");
+    run.Menu(U's', "p");
     run.Line("geheim1");
     run.Line("neues12");
     run.Line("neues12");
@@ -294,9 +295,7 @@ TEST_F(Program, AKeyFileThatCannotBeWrittenRetriesThenKeepsTheOldPassword) {
     run.Note(U'a', MOD_ALT); // Abbruch
     run.Note();
     run.At([&] { dos::SetFs(nullptr); });
-    run.Alt(U'd');
-    run.Script().Type("b");
-    run.Alt(U'j');
+    run.Quit();
     EXPECT_EQ(run.Run(), 0);
     dos::SetFs(nullptr);
     ASSERT_EQ(run.seen.size(), 3u);
@@ -318,17 +317,14 @@ TEST_F(Program, WiederholenSavesOnceTheKeyFileCanBeWritten) {
         faults.FailNth(dos::FileOp::Rename, 1, EROFS);
         dos::SetFs(&faults);
     });
-    run.Alt(U's');
-    run.Script().Type("p");
+    run.Menu(U's', "p");
     run.Line("geheim1");
     run.Line("neues12");
     run.Line("neues12");
     run.Note(U'w', MOD_ALT);
     run.Look();
     run.At([&] { dos::SetFs(nullptr); });
-    run.Alt(U'd');
-    run.Script().Type("b");
-    run.Alt(U'j');
+    run.Quit();
     EXPECT_EQ(run.Run(), 0);
     dos::SetFs(nullptr);
     ASSERT_EQ(run.seen.size(), 2u);
@@ -341,14 +337,11 @@ TEST_F(Program, EncryptAndDecryptWithoutKeysSayWhereKeysAreMade) {
     MakeKeyFile("geheim1");
     ProgramRun run(dir.Path());
     run.Line("geheim1");
-    run.Alt(U'd');
-    run.Script().Type("v");
+    run.Menu(U'd', "v");
     run.Note();
-    run.Alt(U'd');
-    run.Script().Type("e");
+    run.Menu(U'd', "e");
     run.Note();
-    run.Alt(U's');
-    run.Script().Type("d"); // the key service: not in this build, opens nothing
+    run.Menu(U's', "d"); // the key service: not in this build, opens nothing
     run.Look();
     EXPECT_EQ(run.Run(), 0);
     ASSERT_EQ(run.seen.size(), 3u);
@@ -365,15 +358,12 @@ TEST_F(Program, TheHelpKeyTheHelpCommandAboutAndTheChipCardCommandsOpenTheirWind
     run.Line("geheim1");
     run.Script().Key(kit::KeyF(1));
     run.Note(kit::KEY_ESC);
-    run.Alt(U'h');
-    run.Script().Type("a");
+    run.Menu(U'h', "a");
     run.Note(kit::KEY_ESC);
-    run.Alt(U'h');
-    run.Script().Type("b");
+    run.Menu(U'h', "b");
     run.Note();
     for (const char *item : {"i", "k", "l", "s"}) {
-        run.Alt(U'c');
-        run.Script().Type(item);
+        run.Menu(U'c', item);
         run.Note();
     }
     run.Script().Post(kit::Event(11000)); // taken like the about command
