@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/filecrypt/logfile.h"
@@ -24,6 +25,8 @@ namespace {
 struct SecretString {
     std::string s;
     SecretString() { s.reserve(64); }
+    // Takes over the text's buffer, so that no copy of it is left unwiped.
+    explicit SecretString(std::string text) : s(std::move(text)) {}
     ~SecretString() { SecureWipe(s.data(), s.size()); }
 };
 
@@ -146,6 +149,7 @@ bool IsFourteenDigits(const std::string &text) {
 
 std::string Grouped(const std::string &digits) {
     std::string out;
+    out.reserve(digits.size() * 3 / 2); // the digits go into one buffer, never moved
     for (std::size_t i = 0; i < digits.size(); i += 2) {
         if (i)
             out += ' ';
@@ -172,12 +176,12 @@ int AddKeyCommand(Configuration &config, const std::string &dir, std::vector<std
     int mode = KEY_ENTRY_HEX;
     if (options.Has("phrase")) {
         mode = KEY_ENTRY_PHRASE;
-        if (!Utf8ToWin1252(options.Value("phrase"), value.s)) {
+        if (!Utf8ToWin1252(options.values["phrase"], value.s)) {
             Fail(std::string(NewKeyMessage(NewKeyResult::BadValue)));
             return CLI_FAILURE;
         }
     } else if (options.Has("hex")) {
-        value.s = options.Value("hex");
+        value.s = options.values["hex"];
         if (!IsFourteenDigits(value.s)) {
             Fail("Falscher Schlüsselwert (--hex braucht 14 Hexadezimalziffern).");
             return CLI_FAILURE;
@@ -192,7 +196,8 @@ int AddKeyCommand(Configuration &config, const std::string &dir, std::vector<std
     }
     if (options.Has("generate")) {
         mode = KEY_ENTRY_GENERATED;
-        value.s = GenerateKeyDigits(config).substr(0, 14);
+        SecretString generated(GenerateKeyDigits(config));
+        value.s.assign(generated.s, 0, 14);
     }
     WipedEntry wiped;
     KEYENTRY &entry = wiped.e;
@@ -212,8 +217,10 @@ int AddKeyCommand(Configuration &config, const std::string &dir, std::vector<std
     if (WriteLogLine(config, KeyCreatedLogLine(taken)) != 0)
         Fail("Die Logdatei konnte nicht geschrieben werden.");
     std::printf("Schlüssel \"%s\" erzeugt.\n", Shown(taken).c_str());
-    if (mode == KEY_ENTRY_GENERATED)
-        std::printf("Schlüsselwert: %s\n", Grouped(value.s).c_str());
+    if (mode == KEY_ENTRY_GENERATED) {
+        SecretString shown(Grouped(value.s));
+        std::printf("Schlüsselwert: %s\n", shown.s.c_str());
+    }
     return 0;
 }
 
@@ -285,8 +292,8 @@ int RunKeysCommand(CliContext &ctx) {
         return ListKeys(*config, ctx.programDirectory);
     }
     if (sub == "add")
-        return AddKeyCommand(*config, ctx.programDirectory, rest);
+        return AddKeyCommand(*config, ctx.programDirectory, std::move(rest));
     if (sub == "remove")
-        return RemoveKeyCommand(*config, ctx.programDirectory, rest);
+        return RemoveKeyCommand(*config, ctx.programDirectory, std::move(rest));
     return UsageError("Unbekannter keys-Befehl: " + sub);
 }

@@ -41,10 +41,14 @@ TEST_F(KeyCommands, FirstPasswordWritesAnEmptyReadOnlyKeyFile) {
 
 TEST_F(KeyCommands, FirstPasswordThatBreaksTheRulesWritesNothing) {
     struct Case {
-        const char *input;
+        std::string input;
         const char *message;
     } cases[] = {
         {"kurz5\nkurz5\n", "Das Passwort muß aus mindestens 6 Buchstaben bestehen"},
+        // Control characters cannot be typed into the logon dialog's field; a zero byte
+        // would also cut the password short.
+        {std::string("ab\0cdefg\nab\0cdefg\n", 18), "nicht zulässig"},
+        {"geheim\t1\ngeheim\t1\n", "nicht zulässig"},
         {"geheim1\ngeheim2\n", "Die Passworte stimmen nicht überein."},
         {"geheim1\n", "Kein Passwort eingegeben."},
         {"", "Kein Passwort eingegeben."},
@@ -209,9 +213,58 @@ TEST_F(KeyCommands, DamagedKeyFileIsNeverRewritten) {
     EXPECT_EQ(KeyFile(), bytes);
 }
 
+// A directory in the place of "RODURADA.KE~" makes every write of the key file fail, for
+// any user. Each command says so, leaves the old file and logs as the key service does.
+TEST_F(KeyCommands, KeyFileThatCannotBeWrittenStaysAsItWas) {
+    SetUpPassword();
+    ASSERT_EQ(Keys({"add", "A", "--hex=0123456789ABCD"}).status, 0);
+    const std::string before = KeyFile(), log = Log();
+    std::filesystem::create_directory(velm.Dir() / "RODURADA.KE~");
+
+    CliResult r = velm.Run({"passwd"}, "geheim1\nneues-pw\nneues-pw\n");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("Das Passwort wurde nicht verändert."), std::string::npos) << r.err;
+
+    r = Keys({"add", "B", "--generate"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("Fehler beim Schreiben der Schlüsseldatei"), std::string::npos) << r.err;
+    EXPECT_EQ(Log(), log) << "no line for a key that was not saved";
+
+    r = Keys({"remove", "A"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("wieder erscheinen."), std::string::npos) << r.err;
+    EXPECT_EQ(Log(), log + "Schl\x81ssel \"A\" gel\x94scht\r\n");
+
+    EXPECT_EQ(KeyFile(), before);
+    r = Keys({"list"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "\"A\"\tSchlüsselwert\n");
+}
+
+TEST_F(KeyCommands, FirstPasswordWhoseKeyFileCannotBeWrittenEndsWithTheMessage) {
+    std::filesystem::create_directory(velm.Dir() / "RODURADA.KE~");
+    CliResult r = velm.Run({"passwd"}, "geheim1\ngeheim1\n");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("Dateifehler beim Sichern der Konfiguration."), std::string::npos)
+        << r.err;
+    EXPECT_FALSE(HasKeyFile());
+}
+
 } // namespace
 
 namespace {
+
+TEST_F(KeyCommands, SixteenCharacterKeyNameIsLoggedInFull) {
+    SetUpPassword();
+    ASSERT_EQ(Keys({"add", "Sechzehn Zeichen", "--hex=0123456789ABCD"}).status, 0);
+    const std::string file = velm.Dir() / "a.txt";
+    WriteFile(file, "x");
+    const std::string log = Log();
+    CliResult r = velm.Run({"encrypt", "--key=Sechzehn Zeichen", file}, "geheim1\n");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(Log(),
+              log + "Verschl\x81sselt mit: \"Sechzehn Zeichen\"  Datei: \"" + file + "\"\r\n");
+}
 
 TEST_F(KeyCommands, CryptCommandsTakeTheKeyByNameAfterThePassword) {
     SetUpPassword();

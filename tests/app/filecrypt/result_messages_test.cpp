@@ -75,6 +75,44 @@ TEST(ResultMessages, SelectedTextsAndLineCounts) {
         "Fehler beim Schreiben der LOG-Datei.\r\nDie LOG-Datei wird nicht weiter beschrieben");
 }
 
+// Every text to the byte, as the batch run and velmcrypt show it.
+TEST(ResultMessages, EveryTextToTheByte) {
+    struct Case {
+        int code;
+        const char *text;
+    } cases[] = {
+        {100, "Fehler beim Bearbeiten der Datei:"},
+        {101, "Die Datei darf nicht verschlüsselt werden:"},
+        {103, "Die Datei hat eine Größe von 0 Bytes:"},
+        {110, "Die Datei besitzt einen defekten Header:"},
+        {111, "Die Datei ist bereits verschlüsselt:"},
+        {112, "Die Datei ist nicht verschlüsselt:"},
+        {113, "Falscher Schlüssel für die Datei:"},
+        {120, "Lesefehler beim Bearbeiten der Datei:"},
+        {121, "Schreibfehler beim Bearbeiten der Datei:"},
+        {130, "Nicht genügend Speicher beim Bearbeiten der Datei:"},
+        {140,
+         "Fehler beim Schreiben der LOG-Datei.\r\nDie LOG-Datei wird nicht weiter beschrieben"},
+        {150, "Dateisiegel-Fehler. Die Datei wurde manipuliert.\r\n"
+              "Die Datei kann nicht korrekt entschlüsselt werden.\r\n"
+              "Wollen Sie die Datei trotzdem Entschlüsseln (OK)\r\n"
+              "oder die verschlüsselte Datei behalten (Abbruch) ?"},
+        {160, "Diese Datei wurde mit einer früheren Version\r\n"
+              "von VELM-Crypt erstellt und unterstützt damit\r\n"
+              "keine Dateiversiegelung:"},
+        {161, "Zu der Datei wurde kein Dateisiegel gespeichert.\r\n"
+              "Wollen Sie die Datei trotzdem entschlüsseln (OK)\r\n"
+              "oder die verschlüsselte Datei behalten (Abbruch) ?"},
+        {170, "Nicht genügend freier Platz auf dem Datenträger\r\nzum Bearbeiten der Datei:"},
+        {180, "Verschlüsselungs-Hardwarefehler beim Bearbeiten\r\nder Datei:"},
+    };
+    for (const Case &c : cases) {
+        const char *text = ResultMessageText(c.code);
+        ASSERT_NE(text, nullptr) << c.code;
+        EXPECT_STREQ(text, c.text) << c.code;
+    }
+}
+
 TEST(ResultMessages, OtherCodesHaveNone) {
     for (int code : {0, 1, 99, 102, 114, 122, 151, 162, 171, 181, -1, 0x8342})
         EXPECT_EQ(ResultMessageText(code), nullptr) << code;

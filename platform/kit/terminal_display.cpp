@@ -1,0 +1,283 @@
+#include "platform/kit/terminal_display.h"
+
+#include "platform/kit/event_codes.h"
+
+#include <cerrno>
+#include <clocale>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <langinfo.h>
+#include <poll.h>
+#include <unistd.h>
+
+// curses.h defines KEY_* macros that would replace the kit's names of the same spelling,
+// so the kit's key codes get names of their own here, before it is included.
+namespace {
+namespace keys {
+constexpr char32_t Backspace = kit::KEY_BACKSPACE, Tab = kit::KEY_TAB, Enter = kit::KEY_ENTER,
+                   Esc = kit::KEY_ESC, Up = kit::KEY_UP, Down = kit::KEY_DOWN, Left = kit::KEY_LEFT,
+                   Right = kit::KEY_RIGHT, Home = kit::KEY_HOME, End = kit::KEY_END,
+                   PgUp = kit::KEY_PGUP, PgDn = kit::KEY_PGDN, Insert = kit::KEY_INSERT,
+                   Delete = kit::KEY_DELETE, BackTab = kit::KEY_BACKTAB, CtrlC = kit::KEY_CTRL_C;
+} // namespace keys
+} // namespace
+
+#include <curses.h>
+
+namespace kit {
+
+namespace {
+
+volatile std::sig_atomic_t gHangUp = 0;
+
+void OnHangUp(int) { gHangUp = 1; }
+
+// Colour pair and attributes of each paint role.
+struct Look {
+    short fg, bg;
+    attr_t attr;
+};
+
+Look LookOf(Paint p) {
+    switch (p) {
+    case Paint::Desktop: return {COLOR_WHITE, COLOR_BLUE, A_NORMAL};
+    case Paint::Frame: return {COLOR_BLACK, COLOR_WHITE, A_NORMAL};
+    case Paint::FrameCurrent: return {COLOR_WHITE, COLOR_WHITE, A_BOLD};
+    case Paint::Title: return {COLOR_GREEN, COLOR_WHITE, A_BOLD};
+    case Paint::Client: return {COLOR_BLACK, COLOR_WHITE, A_NORMAL};
+    case Paint::Hot: return {COLOR_YELLOW, COLOR_WHITE, A_BOLD};
+    case Paint::Button: return {COLOR_BLACK, COLOR_GREEN, A_NORMAL};
+    case Paint::ButtonCurrent: return {COLOR_WHITE, COLOR_GREEN, A_BOLD};
+    case Paint::ButtonHot: return {COLOR_YELLOW, COLOR_GREEN, A_BOLD};
+    case Paint::Disabled: return {COLOR_BLACK, COLOR_WHITE, A_DIM};
+    case Paint::Field: return {COLOR_WHITE, COLOR_BLUE, A_BOLD};
+    case Paint::FieldCurrent: return {COLOR_BLACK, COLOR_CYAN, A_NORMAL};
+    case Paint::Menu: return {COLOR_BLACK, COLOR_CYAN, A_NORMAL};
+    case Paint::MenuCurrent: return {COLOR_WHITE, COLOR_BLUE, A_BOLD};
+    case Paint::MenuHot: return {COLOR_RED, COLOR_CYAN, A_NORMAL};
+    case Paint::ListCurrent: return {COLOR_BLACK, COLOR_CYAN, A_NORMAL};
+    case Paint::ListSelected: return {COLOR_YELLOW, COLOR_BLUE, A_BOLD};
+    case Paint::Status: return {COLOR_BLACK, COLOR_CYAN, A_NORMAL};
+    case Paint::Shadow: return {COLOR_BLACK, COLOR_BLACK, A_BOLD};
+    }
+    return {COLOR_WHITE, COLOR_BLACK, A_NORMAL};
+}
+
+constexpr int kPaints = static_cast<int>(Paint::Shadow) + 1;
+
+// Without colours: reverse video marks what is current.
+attr_t MonochromeOf(Paint p) {
+    switch (p) {
+    case Paint::FrameCurrent:
+    case Paint::Title:
+    case Paint::Hot:
+    case Paint::ButtonHot:
+    case Paint::MenuHot: return A_BOLD;
+    case Paint::ButtonCurrent:
+    case Paint::FieldCurrent:
+    case Paint::MenuCurrent:
+    case Paint::ListCurrent: return A_REVERSE;
+    case Paint::Disabled:
+    case Paint::Shadow: return A_DIM;
+    default: return A_NORMAL;
+    }
+}
+
+bool UsesUtf8() {
+    const char *codeset = nl_langinfo(CODESET);
+    return codeset && (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0);
+}
+
+char32_t FunctionKey(int n, int &mods) {
+    // Terminals report shifted, controlled and Alt function keys as F13 and up.
+    if (n > 48) {
+        mods = MOD_ALT;
+        n -= 48;
+    } else if (n > 24) {
+        mods = MOD_CTRL;
+        n -= 24;
+    } else if (n > 12) {
+        mods = MOD_SHIFT;
+        n -= 12;
+    }
+    return KeyF(n);
+}
+
+} // namespace
+
+std::unique_ptr<TerminalDisplay> TerminalDisplay::Open() {
+    std::setlocale(LC_CTYPE, "");
+    if (!UsesUtf8())
+        std::setlocale(LC_CTYPE, "C.UTF-8");
+    SCREEN *screen = newterm(nullptr, stdout, stdin);
+    if (!screen)
+        return nullptr;
+    set_term(screen);
+    raw();
+    noecho();
+    nonl();
+    keypad(stdscr, TRUE);
+    meta(stdscr, TRUE);
+    set_escdelay(50);
+    mousemask(BUTTON1_CLICKED | BUTTON1_DOUBLE_CLICKED, nullptr);
+    mouseinterval(250);
+    if (has_colors()) {
+        start_color();
+        for (int i = 0; i < kPaints; ++i) {
+            const Look l = LookOf(static_cast<Paint>(i));
+            init_pair(static_cast<short>(i + 1), l.fg, l.bg);
+        }
+    }
+    struct sigaction sa {};
+    sa.sa_handler = OnHangUp;
+    sigemptyset(&sa.sa_mask);
+    sigaction(SIGHUP, &sa, nullptr);
+    sigaction(SIGTERM, &sa, nullptr);
+    return std::unique_ptr<TerminalDisplay>(new TerminalDisplay(screen, COLS, LINES));
+}
+
+TerminalDisplay::TerminalDisplay(void *screen, int columns, int lines)
+    : Display(columns, lines), screen_(screen) {}
+
+TerminalDisplay::~TerminalDisplay() {
+    endwin();
+    delscreen(static_cast<SCREEN *>(screen_));
+    std::fflush(stdout);
+}
+
+void TerminalDisplay::Flush() {
+    const bool colour = has_colors();
+    for (int r = 0; r < Lines(); ++r)
+        for (int c = 0; c < Columns(); ++c) {
+            const Cell &cell = At(c, r);
+            wchar_t text[2] = {static_cast<wchar_t>(cell.ch), 0};
+            const int i = static_cast<int>(cell.paint);
+            const attr_t attr = colour ? LookOf(cell.paint).attr : MonochromeOf(cell.paint);
+            cchar_t cc;
+            setcchar(&cc, text, attr, colour ? static_cast<short>(i + 1) : 0, nullptr);
+            // The last cell of the screen is written without moving the cursor past it.
+            if (r == Lines() - 1 && c == Columns() - 1)
+                mvins_wch(r, c, &cc);
+            else
+                mvadd_wch(r, c, &cc);
+        }
+    if (CursorVisible()) {
+        move(CursorPosition().row, CursorPosition().column);
+        curs_set(1);
+    } else {
+        curs_set(0);
+    }
+    refresh();
+}
+
+void TerminalDisplay::Beep() { beep(); }
+
+bool TerminalDisplay::ReadKey(Event &event) {
+    wint_t ch = 0;
+    const int kind = get_wch(&ch);
+    if (kind == ERR)
+        return false;
+    event = Event::Key(0);
+    if (kind == KEY_CODE_YES) {
+        int mods = 0;
+        switch (ch) {
+        case KEY_UP: event.key = keys::Up; break;
+        case KEY_DOWN: event.key = keys::Down; break;
+        case KEY_LEFT: event.key = keys::Left; break;
+        case KEY_RIGHT: event.key = keys::Right; break;
+        case KEY_HOME: event.key = keys::Home; break;
+        case KEY_END: event.key = keys::End; break;
+        case KEY_PPAGE: event.key = keys::PgUp; break;
+        case KEY_NPAGE: event.key = keys::PgDn; break;
+        case KEY_IC: event.key = keys::Insert; break;
+        case KEY_DC: event.key = keys::Delete; break;
+        case KEY_BACKSPACE: event.key = keys::Backspace; break;
+        case KEY_BTAB: event.key = keys::BackTab; break;
+        case KEY_ENTER: event.key = keys::Enter; break;
+        case KEY_RESIZE:
+            ResizeGrid(COLS, LINES);
+            clearok(curscr, TRUE);
+            event = Event(KIT_REDISPLAY);
+            return true;
+        case KEY_MOUSE: {
+            MEVENT m;
+            if (getmouse(&m) != OK)
+                return false;
+            if (!(m.bstate & (BUTTON1_CLICKED | BUTTON1_DOUBLE_CLICKED)))
+                return false;
+            event = Event::Mouse(m.x, m.y,
+                                 (m.bstate & BUTTON1_DOUBLE_CLICKED) ? RAW_DOUBLE_CLICK : RAW_CLICK);
+            return true;
+        }
+        default:
+            if (ch >= static_cast<wint_t>(KEY_F(1)) && ch <= static_cast<wint_t>(KEY_F(60))) {
+                event.key = FunctionKey(static_cast<int>(ch - KEY_F0), mods);
+                event.modifiers = mods;
+                break;
+            }
+            return false;
+        }
+        return true;
+    }
+    switch (ch) {
+    case 27: {
+        // Esc alone, or the prefix the terminal sends for Alt with a key.
+        nodelay(stdscr, TRUE);
+        Event next;
+        const bool more = ReadKey(next);
+        nodelay(stdscr, FALSE);
+        if (more && next.code == E_KEY && !(next.modifiers & MOD_ALT) && next.key != keys::Esc) {
+            event = next;
+            event.modifiers |= MOD_ALT;
+        } else {
+            event.key = keys::Esc;
+        }
+        return true;
+    }
+    case 9: event.key = keys::Tab; break;
+    case 13:
+    case 10: event.key = keys::Enter; break;
+    case 8:
+    case 127: event.key = keys::Backspace; break;
+    case 3:
+        event.key = keys::CtrlC;
+        event.modifiers = MOD_CTRL;
+        break;
+    default: event.key = static_cast<char32_t>(ch); break;
+    }
+    return true;
+}
+
+Input TerminalDisplay::ReadInput(Event &event, bool wait) {
+    for (;;) {
+        if (gHangUp)
+            return Input::Ended;
+        // Input curses has read ahead is not visible to poll: look there first.
+        nodelay(stdscr, TRUE);
+        const bool got = ReadKey(event);
+        nodelay(stdscr, FALSE);
+        if (got)
+            return Input::Event;
+        if (!wait)
+            return Input::None;
+        pollfd p{STDIN_FILENO, POLLIN, 0};
+        const int n = poll(&p, 1, 500);
+        if (n < 0 && errno != EINTR)
+            return Input::Ended;
+        if (n > 0 && (p.revents & (POLLHUP | POLLERR | POLLNVAL)))
+            return Input::Ended;
+        if (n > 0 && (p.revents & POLLIN)) {
+            if (ReadKey(event)) {
+                empty_ = 0;
+                return Input::Event;
+            }
+            // Readable again and again with nothing to read: the terminal has gone.
+            if (++empty_ > 20)
+                return Input::Ended;
+        }
+        // A size change arrives through curses on the next read.
+    }
+}
+
+} // namespace kit
