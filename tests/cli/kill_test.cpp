@@ -6,6 +6,7 @@
 #include <chrono>
 #include <csignal>
 #include <random>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 
@@ -140,6 +141,59 @@ TEST(KillTest, AnInterruptWaitsUntilTheFileIsDone) {
             ASSERT_EQ(r.status, 0) << r.err;
             ASSERT_EQ(ReadFile(path), plain);
         }
+    }
+}
+
+} // namespace
+
+namespace {
+
+// An interrupt during the seal check of a file whose seal does not match waits for the
+// answer of --on-seal-error: the empty output file the question keeps never stays.
+TEST(KillTest, AnInterruptDuringTheSealQuestionLeavesNoOutputFile) {
+    ProgramCopy program;
+    const std::string path = program / "LARGE.DAT";
+    const std::string plain = Pattern(8u << 20);
+    WriteFile(path, plain);
+    ASSERT_EQ(program.Run({"encrypt", "--seal", kKeyArg, path}).status, 0);
+    std::string tampered = ReadFile(path);
+    tampered.back() = static_cast<char>(tampered.back() ^ 1);
+    ::chmod(path.c_str(), 0600);
+    WriteFile(path, tampered);
+    auto start = std::chrono::steady_clock::now();
+    ASSERT_EQ(program.Run({"decrypt", "--on-seal-error=keep", kKeyArg, path}).status, 150);
+    const auto span = std::chrono::steady_clock::now() - start;
+    RemoveLeftovers(program, "LARGE.DAT", true);
+
+    std::mt19937 random(11);
+    std::uniform_int_distribution<long long> pick(
+        0, std::chrono::duration_cast<std::chrono::microseconds>(span).count());
+    const int signals[] = {SIGINT, SIGTERM, SIGHUP};
+    for (int round = 0; round < 12; ++round) {
+        SCOPED_TRACE(round);
+        const bool decryptAnyway = round % 2 == 1;
+        if (ReadFile(path) != tampered) {
+            ::chmod(path.c_str(), 0600);
+            WriteFile(path, tampered);
+        }
+        int outFd, errFd;
+        pid_t pid = program.Start({"decrypt",
+                                   decryptAnyway ? "--on-seal-error=decrypt"
+                                                 : "--on-seal-error=keep",
+                                   kKeyArg, path},
+                                  {}, outFd, errFd);
+        ASSERT_GT(pid, 0);
+        std::this_thread::sleep_for(std::chrono::microseconds(pick(random)));
+        ::kill(pid, signals[round % 3]);
+        int ws;
+        ::waitpid(pid, &ws, 0);
+        ::close(outFd), ::close(errFd);
+        RemoveLeftovers(program, "LARGE.DAT", true);
+        const std::string now = ReadFile(path);
+        if (decryptAnyway && now != tampered)
+            ASSERT_EQ(now.size(), plain.size());
+        else
+            ASSERT_TRUE(now == tampered);
     }
 }
 
