@@ -177,11 +177,10 @@ TEST(KillTest, AnInterruptDuringTheSealQuestionLeavesNoOutputFile) {
             WriteFile(path, tampered);
         }
         int outFd, errFd;
-        pid_t pid = program.Start({"decrypt",
-                                   decryptAnyway ? "--on-seal-error=decrypt"
-                                                 : "--on-seal-error=keep",
-                                   kKeyArg, path},
-                                  {}, outFd, errFd);
+        pid_t pid = program.Start(
+            {"decrypt", decryptAnyway ? "--on-seal-error=decrypt" : "--on-seal-error=keep", kKeyArg,
+             path},
+            {}, outFd, errFd);
         ASSERT_GT(pid, 0);
         std::this_thread::sleep_for(std::chrono::microseconds(pick(random)));
         ::kill(pid, signals[round % 3]);
