@@ -58,6 +58,24 @@ TEST_F(Engine, AReadOnlyFileComesBackReadOnly) {
     EXPECT_EQ(ReadFile(path), "read only");
 }
 
+TEST_F(Engine, AFileKeepsItsOwnerAndGroup) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only the superuser can give a file to another user";
+    MakeFile("owned by somebody else", 0640);
+    ASSERT_EQ(::chown(path.c_str(), 4321, 4322), 0);
+    for (bool encrypt : {true, false}) {
+        SCOPED_TRACE(encrypt ? "encrypted" : "decrypted");
+        ASSERT_EQ(encrypt ? EncryptOneFile(path, kKey, false, CIPHER_SOFTWARE)
+                          : DecryptOneFile(path, kKey, false, CIPHER_SOFTWARE),
+                  CRYPT_OK);
+        struct stat st;
+        ASSERT_EQ(::stat(path.c_str(), &st), 0);
+        EXPECT_EQ(st.st_uid, 4321u);
+        EXPECT_EQ(st.st_gid, 4322u);
+    }
+    EXPECT_EQ(ReadFile(path), "owned by somebody else");
+}
+
 TEST_F(Engine, AHiddenFileRecordsItsAttributes) {
     path = dir / ".hidden.txt";
     MakeFile("hidden");
