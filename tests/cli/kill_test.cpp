@@ -42,6 +42,22 @@ void RemoveLeftovers(const ProgramCopy &program, const std::string &keep,
     }
 }
 
+// Starts velmcrypt with args, sends it signal after delay microseconds and waits for
+// its end. False when it could not be started.
+bool RunAndSignal(const ProgramCopy &program, const std::vector<std::string> &args, long long delay,
+                  int signal) {
+    int outFd, errFd;
+    pid_t pid = program.Start(args, {}, outFd, errFd);
+    if (pid <= 0)
+        return false;
+    std::this_thread::sleep_for(std::chrono::microseconds(delay));
+    ::kill(pid, signal);
+    int ws;
+    ::waitpid(pid, &ws, 0);
+    ::close(outFd), ::close(errFd);
+    return true;
+}
+
 TEST(KillTest, AKilledRunLeavesTheOldOrTheNewContents) {
     ProgramCopy program;
     const std::string path = program / "LARGE.DAT";
@@ -73,17 +89,10 @@ TEST(KillTest, AKilledRunLeavesTheOldOrTheNewContents) {
         std::uniform_int_distribution<long long> pick(
             0, std::chrono::duration_cast<std::chrono::microseconds>(span).count());
 
-        int outFd, errFd;
         const std::vector<std::string> args =
             encrypting ? std::vector<std::string>{"encrypt", "--seal", kKeyArg, path}
                        : std::vector<std::string>{"decrypt", kKeyArg, path};
-        pid_t pid = program.Start(args, {}, outFd, errFd);
-        ASSERT_GT(pid, 0);
-        std::this_thread::sleep_for(std::chrono::microseconds(pick(random)));
-        ::kill(pid, SIGKILL);
-        int ws;
-        ::waitpid(pid, &ws, 0);
-        ::close(outFd), ::close(errFd);
+        ASSERT_TRUE(RunAndSignal(program, args, pick(random), SIGKILL));
 
         const std::string now = ReadFile(path);
         if (now == before) {
@@ -127,14 +136,8 @@ TEST(KillTest, AnInterruptWaitsUntilTheFileIsDone) {
     const int signals[] = {SIGINT, SIGTERM, SIGHUP};
     for (int round = 0; round < 9; ++round) {
         SCOPED_TRACE(round);
-        int outFd, errFd;
-        pid_t pid = program.Start({"encrypt", kKeyArg, path}, {}, outFd, errFd);
-        ASSERT_GT(pid, 0);
-        std::this_thread::sleep_for(std::chrono::microseconds(pick(random)));
-        ::kill(pid, signals[round % 3]);
-        int ws;
-        ::waitpid(pid, &ws, 0);
-        ::close(outFd), ::close(errFd);
+        ASSERT_TRUE(
+            RunAndSignal(program, {"encrypt", kKeyArg, path}, pick(random), signals[round % 3]));
         RemoveLeftovers(program, "LARGE.DAT", true);
         if (ReadFile(path) != plain) {
             CliResult r = program.Run({"decrypt", "--no-seal-check", kKeyArg, path});
@@ -176,17 +179,9 @@ TEST(KillTest, AnInterruptDuringTheSealQuestionLeavesNoOutputFile) {
             ::chmod(path.c_str(), 0600);
             WriteFile(path, tampered);
         }
-        int outFd, errFd;
-        pid_t pid = program.Start(
-            {"decrypt", decryptAnyway ? "--on-seal-error=decrypt" : "--on-seal-error=keep", kKeyArg,
-             path},
-            {}, outFd, errFd);
-        ASSERT_GT(pid, 0);
-        std::this_thread::sleep_for(std::chrono::microseconds(pick(random)));
-        ::kill(pid, signals[round % 3]);
-        int ws;
-        ::waitpid(pid, &ws, 0);
-        ::close(outFd), ::close(errFd);
+        const char *answer = decryptAnyway ? "--on-seal-error=decrypt" : "--on-seal-error=keep";
+        ASSERT_TRUE(RunAndSignal(program, {"decrypt", answer, kKeyArg, path}, pick(random),
+                                 signals[round % 3]));
         RemoveLeftovers(program, "LARGE.DAT", true);
         const std::string now = ReadFile(path);
         if (decryptAnyway && now != tampered)
