@@ -292,8 +292,8 @@ int RunKeysCommand(CliContext &ctx) {
         return ListKeys(*config, ctx.programDirectory);
     }
     if (sub == "add")
-        return AddKeyCommand(*config, ctx.programDirectory, rest);
+        return AddKeyCommand(*config, ctx.programDirectory, std::move(rest));
     if (sub == "remove")
-        return RemoveKeyCommand(*config, ctx.programDirectory, rest);
+        return RemoveKeyCommand(*config, ctx.programDirectory, std::move(rest));
     return UsageError("Unbekannter keys-Befehl: " + sub);
 }

@@ -4,6 +4,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -101,8 +102,13 @@ PasswordEntry ReadPassword(const char *promptUtf8, std::string &password) {
     std::string_view text(reinterpret_cast<const char *>(line.data()), length);
     if (tooLong || Utf8Length(text) > PASSWORD_MAX_LENGTH)
         return PasswordEntry::TooLong;
+    // Control characters cannot be typed into the logon dialog's field, and a zero byte
+    // would end the password block early.
+    const bool control = std::any_of(text.begin(), text.end(), [](char c) {
+        return static_cast<unsigned char>(c) < 0x20 || c == 0x7F;
+    });
     password.reserve(PASSWORD_MAX_LENGTH + 1);
-    if (!PasswordFromUtf8(text, password))
+    if (control || !PasswordFromUtf8(text, password))
         return PasswordEntry::NotWin1252;
     return PasswordEntry::Ok;
 }

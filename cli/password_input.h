@@ -9,7 +9,7 @@
 enum class PasswordEntry {
     Ok,
     EndOfInput, // nothing more to read
-    NotWin1252, // a character the Windows code page cannot hold
+    NotWin1252, // a character the Windows code page cannot hold, or a control character
     TooLong,    // more than 16 characters
 };
 

@@ -22,10 +22,14 @@ inline constexpr const char *BOARD_SETTINGS_NOT_SAVED_TEXT =
 // The message for a nonzero result of INITQUADREL in the settings dialog.
 constexpr const char *BoardResultText(std::uint16_t result) {
     switch (result) {
-    case BOARD_E_LOCKED: return "Der Board-Zugriff ist gesperrt.";
-    case BOARD_E_SELFTEST: return "Board-DES-Fehler.";
-    case BOARD_E_ACCESS: return "Board-Zugriffs-Fehler.";
-    default: return "Allgemeiner Board-Fehler.";
+    case BOARD_E_LOCKED:
+        return "Der Board-Zugriff ist gesperrt.";
+    case BOARD_E_SELFTEST:
+        return "Board-DES-Fehler.";
+    case BOARD_E_ACCESS:
+        return "Board-Zugriffs-Fehler.";
+    default:
+        return "Allgemeiner Board-Fehler.";
     }
 }
 

@@ -26,7 +26,8 @@ void MarkChoice(kit::Object &choice) {
 BoardSettingsDialog::BoardSettingsDialog(Configuration &config_)
     : kit::Window(HARDWARE_DIALOG_NAME), config(config_), selectedAddress(config_.boardAddress) {
     windowFlags |= kit::WF_MODAL;
-    if (kit::Env().windowManager) kit::Env().windowManager->Centre(*this);
+    if (kit::Env().windowManager)
+        kit::Env().windowManager->Centre(*this);
     for (std::size_t i = 0; i < BOARD_ADDRESSES.size(); ++i)
         if (selectedAddress != 0 && BOARD_ADDRESSES[i] == selectedAddress)
             if (kit::Object *choice = Find(HW_FIRST_ADDRESS_CONTROL + static_cast<int>(i)))
@@ -61,7 +62,8 @@ void BoardSettingsDialog::TakeChoice() {
     const std::uint16_t result = StartBoard(config, selectedAddress);
     if (result == 0) {
         if (SaveBoardSettings(config, MakeBoardSettingsRecord(selectedAddress)) != 0) {
-            MessageWindow notSaved("Fehler", "EXCLAMATION", MSGBTN_OK, "%s", BOARD_SETTINGS_NOT_SAVED_TEXT);
+            MessageWindow notSaved("Fehler", "EXCLAMATION", MSGBTN_OK, "%s",
+                                   BOARD_SETTINGS_NOT_SAVED_TEXT);
             RunMessage(notSaved);
         }
         kit::PutEvent(kit::KIT_CLOSE);

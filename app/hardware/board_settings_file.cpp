@@ -11,9 +11,11 @@ int ReadBoardSettingsFile(const std::string &programDirectory, BoardSettingsReco
     const std::string path = programDirectory + BOARD_SETTINGS_FILE_NAME;
     // Non-blocking, so that a FIFO under the name cannot stop the start-up.
     dos::ScopedFd fd(dos::Fs().Open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK, 0));
-    if (!fd.IsOpen()) return -1;
+    if (!fd.IsOpen())
+        return -1;
     struct stat st {};
-    if (dos::Fs().Fstat(fd.Get(), &st) != 0 || !S_ISREG(st.st_mode)) return -1;
+    if (dos::Fs().Fstat(fd.Get(), &st) != 0 || !S_ISREG(st.st_mode))
+        return -1;
     BoardSettingsRecord bytes{};
     if (dos::ReadFull(fd.Get(), bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()))
         return -1;
@@ -23,7 +25,8 @@ int ReadBoardSettingsFile(const std::string &programDirectory, BoardSettingsReco
 
 std::uint16_t BoardAddressFromSettingsFile(const std::string &programDirectory) {
     BoardSettingsRecord record{};
-    if (ReadBoardSettingsFile(programDirectory, record) != 0) return 0;
+    if (ReadBoardSettingsFile(programDirectory, record) != 0)
+        return 0;
     const std::uint16_t address = AddressOfRecord(record);
     return IsBoardAddress(address) ? address : 0;
 }

@@ -20,7 +20,8 @@ inline constexpr std::array<std::uint16_t, 4> BOARD_ADDRESSES = {0x200, 0x220, 0
 
 constexpr bool IsBoardAddress(std::uint16_t address) {
     for (std::uint16_t a : BOARD_ADDRESSES)
-        if (a == address) return true;
+        if (a == address)
+            return true;
     return false;
 }
 

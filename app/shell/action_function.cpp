@@ -8,10 +8,13 @@
 
 int ActionFunction(kit::Object *item, kit::Event &event, int code) {
     if (code == kit::KIT_SELECT) {
-        if (item) kit::PutEvent(item->value);
+        if (item)
+            kit::PutEvent(item->value);
         return 0;
     }
     return StatusLineFunction(item, event, code);
 }
 
-void RegisterMainWindowFunctions() { kit::RegisterUserFunction("ActionFunction", ActionFunction); }
+void RegisterMainWindowFunctions() {
+    kit::RegisterUserFunction("ActionFunction", ActionFunction);
+}

@@ -12,10 +12,10 @@ inline constexpr int CMD_CARD_INIT = 10020;       // chip-card commands: the inf
 inline constexpr int CMD_CARD_COPY = 10021;
 inline constexpr int CMD_CARD_ERASE = 10022;
 inline constexpr int CMD_CARD_LOAD_KEY = 10023;
-inline constexpr int CMD_BOARD_SETTINGS = 10031;  // open the board settings
-inline constexpr int CMD_HELP = 10040;            // the general help topic
-inline constexpr int CMD_ABOUT = 10041;           // open the about window
-inline constexpr int CMD_ABOUT_ALT = 11000;       // taken like CMD_ABOUT
+inline constexpr int CMD_BOARD_SETTINGS = 10031; // open the board settings
+inline constexpr int CMD_HELP = 10040;           // the general help topic
+inline constexpr int CMD_ABOUT = 10041;          // open the about window
+inline constexpr int CMD_ABOUT_ALT = 11000;      // taken like CMD_ABOUT
 
 // Help contexts of the menu items.
 inline constexpr int HELP_ENCRYPT = 1;

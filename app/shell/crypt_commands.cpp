@@ -11,4 +11,6 @@ int CryptCommand(Configuration &config, int code) {
     return code;
 }
 
-int KeyServiceCommand(Configuration &, int code) { return code; }
+int KeyServiceCommand(Configuration &, int code) {
+    return code;
+}

@@ -6,7 +6,8 @@
 
 class Configuration;
 
-inline constexpr const char *NO_KEYS_TEXT = "Bitte erst Schlüssel definieren.\r\n(Menupunkt \"Schlüsseldienst\")";
+inline constexpr const char *NO_KEYS_TEXT =
+    "Bitte erst Schlüssel definieren.\r\n(Menupunkt \"Schlüsseldienst\")";
 
 // CMD_ENCRYPT or CMD_DECRYPT; returns the code it was given.
 int CryptCommand(Configuration &config, int code);

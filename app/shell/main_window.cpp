@@ -21,7 +21,8 @@ namespace {
 // file; the window manager shows them modally and owns them.
 void OpenDefinedDialog(const char *name) {
     kit::WindowManager *windows = kit::Env().windowManager;
-    if (!windows) return;
+    if (!windows)
+        return;
     auto dialog = std::make_unique<kit::Window>(name);
     dialog->windowFlags |= kit::WF_MODAL;
     windows->Centre(*dialog);
@@ -29,15 +30,18 @@ void OpenDefinedDialog(const char *name) {
 }
 
 void ShowMainHelp() {
-    if (kit::HelpSystem *help = kit::Env().helpSystem) help->DisplayHelp(HELP_TOPIC_MAIN);
+    if (kit::HelpSystem *help = kit::Env().helpSystem)
+        help->DisplayHelp(HELP_TOPIC_MAIN);
 }
 
 } // namespace
 
 MainWindow::MainWindow(Configuration &config_) : kit::Window(MAIN_WINDOW_NAME), config(config_) {
-    if (kit::Env().windowManager) kit::Env().windowManager->Centre(*this);
+    if (kit::Env().windowManager)
+        kit::Env().windowManager->Centre(*this);
     SetTitle(MAIN_WINDOW_TITLE);
-    if (kit::Object *status = Find(STATUS_BAR_TEXT_NAME)) status->SetText(DEFAULT_STATUS_LINE);
+    if (kit::Object *status = Find(STATUS_BAR_TEXT_NAME))
+        status->SetText(DEFAULT_STATUS_LINE);
     if (CheckBoardAtStartup(config) != 0) {
         MessageWindow failed("Fehler", "HAND", MSGBTN_OK, "%s", BOARD_STARTUP_FAILED_TEXT);
         RunMessage(failed);

@@ -14,11 +14,13 @@ namespace {
 // Writes the key file under the new password, asking to retry while it fails. True once
 // it is written; false when the user gave up.
 bool SaveWithRetry(Configuration &config) {
-    if (config.SaveKeys() == 0) return true;
+    if (config.SaveKeys() == 0)
+        return true;
     MessageWindow retry("Fehler", "EXCLAMATION", MSGBTN_RETRY | MSGBTN_CANCEL, "%s",
                         KEY_FILE_WRITE_FAILED_TEXT);
     while (RunMessage(retry) == MSGANS_RETRY)
-        if (config.SaveKeys() == 0) return true;
+        if (config.SaveKeys() == 0)
+            return true;
     return false;
 }
 
@@ -27,15 +29,21 @@ bool SaveWithRetry(Configuration &config) {
 void ChangePassword(Configuration &config) {
     std::int16_t loggedOn = 0;
     LogonDialog logon(config);
-    if (logon.RunLogon(loggedOn) == PASSWORD_CANCEL) return;
+    const int result = logon.RunLogon(loggedOn);
+    // Closing the dialog (Esc) gives no answer at all: that is a cancel, not a failed
+    // logon (when the terminal has gone, the main loop ends the program anyway).
+    if (result == PASSWORD_CANCEL || result == 0)
+        return;
     if (loggedOn == 0) {
         MessageWindow end("Programmende", "HAND", MSGBTN_OK, "%s", TOO_MANY_ATTEMPTS_TEXT);
         RunMessage(end);
         kit::PutEvent(kit::KIT_EXIT);
         return;
     }
-    if (!EnterNewPassword(config)) return;
-    if (SaveWithRetry(config)) return;
+    if (!EnterNewPassword(config))
+        return;
+    if (SaveWithRetry(config))
+        return;
     MessageWindow notChanged("Fehler", "EXCLAMATION", MSGBTN_OK, "%s", PASSWORD_NOT_CHANGED_TEXT);
     RunMessage(notChanged);
     config.UndoPasswordChange();

@@ -5,9 +5,9 @@
 #include "app/keys/configuration.h"
 #include "app/keys/random_block.h"
 #include "app/resources/window_names.h"
+#include "app/shell/action_function.h"
 #include "app/shell/commands.h"
 #include "app/shell/exit_confirm.h"
-#include "app/shell/action_function.h"
 #include "app/shell/main_window.h"
 #include "app/shell/message_window.h"
 #include "app/shell/start_directory.h"
@@ -26,10 +26,13 @@ std::string WindowFilePath(const std::string &programDirectory) {
 
 int RunProgram(std::unique_ptr<kit::Display> display, const std::string &programDirectory) {
     (void)StartDirectory(); // recorded before main; restored when the program exits
-    auto events = std::make_unique<kit::EventManager>(*display, kit::EventManager::kDefaultQueueSize);
+    auto events =
+        std::make_unique<kit::EventManager>(*display, kit::EventManager::kDefaultQueueSize);
     auto windows = std::make_unique<kit::WindowManager>(*display, *events, ConfirmExit);
 
-    auto storage = std::make_unique<kit::Storage>(WindowFilePath(programDirectory), ProgramWindowNames());
+    RegisterMainWindowFunctions(); // before the window file names them
+    auto storage =
+        std::make_unique<kit::Storage>(WindowFilePath(programDirectory), ProgramWindowNames());
     if (storage->Error() != 0) {
         storage.reset();
         MessageWindow missing("Fehler", nullptr, MSGBTN_OK, "%s", WINDOW_FILE_MISSING_TEXT);
@@ -41,7 +44,6 @@ int RunProgram(std::unique_ptr<kit::Display> display, const std::string &program
     }
     auto errors = std::make_unique<kit::ErrorSystem>(*windows);
     auto help = std::make_unique<kit::HelpSystem>(*storage, *windows, HELP_TOPIC_DEFAULT);
-    RegisterMainWindowFunctions();
 
     auto config = std::make_unique<Configuration>(programDirectory);
     SeedRandomGenerator(static_cast<unsigned>(std::time(nullptr)));

@@ -12,7 +12,8 @@ namespace kit {
 class Display;
 }
 
-inline constexpr const char *WINDOW_FILE_MISSING_TEXT = "Die Datei \"VELMWIN.DAT\" wurde nicht gefunden.";
+inline constexpr const char *WINDOW_FILE_MISSING_TEXT =
+    "Die Datei \"VELMWIN.DAT\" wurde nicht gefunden.";
 inline constexpr const char *FIRST_KEY_FILE_FAILED_TEXT =
     "Dateifehler beim Sichern der Konfiguration.\r\n"
     "Ihre Schlüssel können nicht gesichert werden.\r\n"

@@ -30,4 +30,6 @@ const std::string *RecordStartDirectory() {
 
 } // namespace
 
-const std::string &StartDirectory() { return *startDirectory; }
+const std::string &StartDirectory() {
+    return *startDirectory;
+}

@@ -9,7 +9,8 @@
 namespace {
 
 std::int16_t RunFirstRun(Configuration &config) {
-    if (!EnterNewPassword(config)) return 0;
+    if (!EnterNewPassword(config))
+        return 0;
     if (config.SaveKeys() != 0) {
         MessageWindow failed("Fehler", "EXCLAMATION", MSGBTN_OK, "%s", FIRST_KEY_FILE_FAILED_TEXT);
         RunMessage(failed);
@@ -21,7 +22,8 @@ std::int16_t RunFirstRun(Configuration &config) {
 } // namespace
 
 std::int16_t RunStartupLogon(Configuration &config) {
-    if (config.ReadKeyHeader() == -1) return RunFirstRun(config);
+    if (config.ReadKeyHeader() == -1)
+        return RunFirstRun(config);
     std::int16_t loggedOn = 0;
     LogonDialog dialog(config);
     dialog.RunLogon(loggedOn);

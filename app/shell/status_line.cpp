@@ -6,20 +6,27 @@
 
 const char *StatusLineFor(int helpContext) {
     for (const HelpLine &line : HELP_LINES) {
-        if (line.helpContext == 0) break;
-        if (line.helpContext == helpContext) return line.text;
+        if (line.helpContext == 0)
+            break;
+        if (line.helpContext == helpContext)
+            return line.text;
     }
     return DEFAULT_STATUS_LINE;
 }
 
 int StatusLineFunction(kit::Object *item, kit::Event &, int code) {
-    if (code != kit::KIT_CURRENT && code != kit::KIT_NOT_CURRENT) return 0;
-    if (!item) return 0;
+    if (code != kit::KIT_CURRENT && code != kit::KIT_NOT_CURRENT)
+        return 0;
+    if (!item)
+        return 0;
     kit::Window *top = item->TopWindow();
-    if (!top) return 0;
+    if (!top)
+        return 0;
     kit::Object *status = top->Find(STATUS_BAR_TEXT_NAME);
-    if (!status) return 0;
-    status->SetText(code == kit::KIT_CURRENT ? StatusLineFor(item->helpContext) : DEFAULT_STATUS_LINE);
+    if (!status)
+        return 0;
+    status->SetText(code == kit::KIT_CURRENT ? StatusLineFor(item->helpContext)
+                                             : DEFAULT_STATUS_LINE);
     status->Redraw();
     return 0;
 }

@@ -9,9 +9,10 @@ std::string TerminalProblem(bool inputIsTerminal, bool outputIsTerminal, int col
     if (!outputIsTerminal)
         return "Die Standardausgabe ist kein Terminal; VELM-Crypt läuft nur in einem Terminal.";
     if (columns < MIN_TERMINAL_COLUMNS || lines < MIN_TERMINAL_LINES)
-        return "Das Terminal ist zu klein (" + std::to_string(columns) + " x " + std::to_string(lines) +
-               " Zeichen); VELM-Crypt braucht mindestens " + std::to_string(MIN_TERMINAL_COLUMNS) + " x " +
-               std::to_string(MIN_TERMINAL_LINES) + ".";
+        return "Das Terminal ist zu klein (" + std::to_string(columns) + " x " +
+               std::to_string(lines) + " Zeichen); VELM-Crypt braucht mindestens " +
+               std::to_string(MIN_TERMINAL_COLUMNS) + " x " + std::to_string(MIN_TERMINAL_LINES) +
+               ".";
     return {};
 }
 
@@ -19,6 +20,7 @@ std::string TerminalProblem() {
     const bool in = ::isatty(STDIN_FILENO) == 1;
     const bool out = ::isatty(STDOUT_FILENO) == 1;
     struct winsize size {};
-    if (out && ::ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0) size = {};
+    if (out && ::ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0)
+        size = {};
     return TerminalProblem(in, out, size.ws_col, size.ws_row);
 }

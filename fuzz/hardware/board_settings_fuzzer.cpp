@@ -15,11 +15,14 @@ namespace {
 
 char fuzzDirectory[] = "/tmp/velm-ini-fuzz-XXXXXX";
 
-void RemoveFuzzDirectory() { ::rmdir(fuzzDirectory); }
+void RemoveFuzzDirectory() {
+    ::rmdir(fuzzDirectory);
+}
 
 const std::string &FuzzDirectory() {
     static const std::string dir = [] {
-        if (!::mkdtemp(fuzzDirectory)) abort();
+        if (!::mkdtemp(fuzzDirectory))
+            abort();
         std::atexit(RemoveFuzzDirectory);
         return std::string(fuzzDirectory) + "/";
     }();
@@ -32,21 +35,28 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const std::string &dir = FuzzDirectory();
     const std::string path = dir + BOARD_SETTINGS_FILE_NAME;
     FILE *f = std::fopen(path.c_str(), "wb");
-    if (!f) abort();
-    if (size > 0 && std::fwrite(data, 1, size, f) != size) abort();
+    if (!f)
+        abort();
+    if (size > 0 && std::fwrite(data, 1, size, f) != size)
+        abort();
     std::fclose(f);
 
     BoardSettingsRecord record{};
     const int read = ReadBoardSettingsFile(dir, record);
     const std::uint16_t address = BoardAddressFromSettingsFile(dir);
-    if ((read == 0) != (size >= BOARD_SETTINGS_SIZE)) abort();
-    if (address != 0 && !IsBoardAddress(address)) abort();
+    if ((read == 0) != (size >= BOARD_SETTINGS_SIZE))
+        abort();
+    if (address != 0 && !IsBoardAddress(address))
+        abort();
     if (read == 0) {
         const std::uint16_t stored = static_cast<std::uint16_t>(data[1] | (data[2] << 8));
-        if (address != (IsBoardAddress(stored) ? stored : 0)) abort();
+        if (address != (IsBoardAddress(stored) ? stored : 0))
+            abort();
         if (address != 0) {
-            if (WriteBoardSettingsFile(dir, MakeBoardSettingsRecord(address)) != 0) abort();
-            if (BoardAddressFromSettingsFile(dir) != address) abort();
+            if (WriteBoardSettingsFile(dir, MakeBoardSettingsRecord(address)) != 0)
+                abort();
+            if (BoardAddressFromSettingsFile(dir) != address)
+                abort();
         }
     } else if (address != 0) {
         abort();

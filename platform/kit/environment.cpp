@@ -15,6 +15,14 @@ void Beep() {
         Env().display->Beep();
 }
 
+namespace {
+int gPointer = POINTER_ARROW;
+} // namespace
+
+void SetMousePointer(int image) { gPointer = image; }
+
+int MousePointer() { return gPointer; }
+
 bool PutEvent(int code, const char *text) {
     if (!Env().eventManager)
         return false;

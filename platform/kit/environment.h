@@ -3,6 +3,8 @@
 #ifndef VELM_PLATFORM_KIT_ENVIRONMENT_H
 #define VELM_PLATFORM_KIT_ENVIRONMENT_H
 
+#include "platform/kit/event_codes.h"
+
 namespace kit {
 
 class Display;
@@ -25,6 +27,11 @@ Environment &Env();
 
 // Beeps on the display, if there is one.
 void Beep();
+// The mouse pointer image (POINTER_ARROW, POINTER_WAIT). A terminal has no pointer image
+// of its own, so the kit only keeps the shape the program asked for.
+void SetMousePointer(int image);
+int MousePointer();
+
 // Puts an event at the end of the queue, if there is an event manager.
 bool PutEvent(int code, const char *text = nullptr);
 

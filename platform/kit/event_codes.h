@@ -57,6 +57,10 @@ inline constexpr int MOD_SHIFT = 0x1;
 inline constexpr int MOD_CTRL = 0x2;
 inline constexpr int MOD_ALT = 0x4;
 
+// Mouse pointer images.
+inline constexpr int POINTER_ARROW = -1200;
+inline constexpr int POINTER_WAIT = -1202; // the hourglass
+
 // Errors of the storage (0: none).
 inline constexpr int STORAGE_E_OPEN = -1;       // the file cannot be opened or read
 inline constexpr int STORAGE_E_FORMAT = -2;     // the file is not a well-formed window file

@@ -145,14 +145,17 @@ void VerticalList::Draw(const Painter &p) const {
     for (const auto &c : Children())
         scroll |= c->Class() == ObjectClass::ScrollBar;
     const int width = place.width - (scroll ? 1 : 0);
-    const bool current = IsCurrent();
+    const bool focused = IsCurrent();
     p.Fill(0, 0, width, height, U' ', Paint::Field);
+    // Entries may have gone since the list last scrolled.
+    const int top = std::clamp(top_, 0, std::max(0, static_cast<int>(entries.size()) - height));
+    const int current = std::clamp(current_, 0, std::max(0, static_cast<int>(entries.size()) - 1));
     for (int r = 0; r < height; ++r) {
-        const int i = top_ + r;
+        const int i = top + r;
         if (i >= static_cast<int>(entries.size()))
             break;
         const Object *e = entries[static_cast<std::size_t>(i)];
-        const Paint paint = (current && i == current_) ? Paint::ListCurrent
+        const Paint paint = (focused && i == current) ? Paint::ListCurrent
                             : e->IsSelected()          ? Paint::ListSelected
                             : !e->IsEnabled()          ? Paint::Disabled
                                                        : Paint::Field;
@@ -171,7 +174,7 @@ void VerticalList::Draw(const Painter &p) const {
             p.Put(width, height - 1, U'▼', Paint::Frame);
         const int n = static_cast<int>(entries.size());
         if (n > height && height > 2)
-            p.Put(width, 1 + (current_ * (height - 3)) / std::max(1, n - 1), U'█', Paint::Frame);
+            p.Put(width, 1 + (current * (height - 3)) / std::max(1, n - 1), U'█', Paint::Frame);
     }
 }
 

@@ -17,10 +17,9 @@ bool IsFramePart(ObjectClass c) {
            c == ObjectClass::MaximizeButton;
 }
 
-bool TakesText(const Object *o) {
-    return o && (o->Class() == ObjectClass::TextField || o->Class() == ObjectClass::FormattedText) &&
-           !(o->flags & OF_VIEW_ONLY);
-}
+// A plain letter picks a hot key only where it has no use of its own: on a button, or
+// when nothing is current.
+bool LettersPickHotKeys(const Object *o) { return !o || o->Class() == ObjectClass::Button; }
 
 // Box-drawing sets: the current window has a double frame.
 struct FrameChars {
@@ -95,7 +94,7 @@ void Window::Layout() {
             c->place = {b, place.height - b - h, inner, h};
             for (const auto &f : c->Children())
                 if (f->place.width <= 0)
-                    f->place = {0, 0, inner, 1};
+                    f->place = {1, 0, inner - 2, 1}; // a blank cell at either end
         }
     }
 }
@@ -260,7 +259,7 @@ int Window::HandleKey(Event &event) {
             }
         return KIT_UNKNOWN;
     }
-    if (mods == 0 && key > U' ' && key < KEY_SPECIAL && !TakesText(current_) &&
+    if (mods == 0 && key > U' ' && key < KEY_SPECIAL && LettersPickHotKeys(current_) &&
         PressHotKey(FoldLetter(key), event))
         return E_KEY;
     return KIT_UNKNOWN;

@@ -41,10 +41,14 @@ TEST_F(KeyCommands, FirstPasswordWritesAnEmptyReadOnlyKeyFile) {
 
 TEST_F(KeyCommands, FirstPasswordThatBreaksTheRulesWritesNothing) {
     struct Case {
-        const char *input;
+        std::string input;
         const char *message;
     } cases[] = {
         {"kurz5\nkurz5\n", "Das Passwort muß aus mindestens 6 Buchstaben bestehen"},
+        // Control characters cannot be typed into the logon dialog's field; a zero byte
+        // would also cut the password short.
+        {std::string("ab\0cdefg\nab\0cdefg\n", 18), "nicht zulässig"},
+        {"geheim\t1\ngeheim\t1\n", "nicht zulässig"},
         {"geheim1\ngeheim2\n", "Die Passworte stimmen nicht überein."},
         {"geheim1\n", "Kein Passwort eingegeben."},
         {"", "Kein Passwort eingegeben."},

@@ -34,7 +34,8 @@ void LogOn(TerminalRun &run, const std::string &password = kPassword) {
 int EndThroughMenu(TerminalRun &run) {
     run.Keys({"M-d"});
     run.Type("b");
-    if (!run.WaitFor(kExitQuestion)) return -1;
+    if (!run.WaitFor(kExitQuestion))
+        return -1;
     run.Keys({"M-j"});
     return run.WaitForExit();
 }
@@ -152,8 +153,8 @@ TEST(Terminal, StandardInputThatIsNoTerminalEndsWithOneLineAndCodeOne) {
     options.stdinFrom = "/dev/null";
     TerminalRun run(copy, options);
     EXPECT_EQ(run.WaitForExit(), 1);
-    EXPECT_EQ(run.ErrorOutput(),
-              "velmwin: Die Standardeingabe ist kein Terminal; VELM-Crypt läuft nur in einem Terminal.\n");
+    EXPECT_EQ(run.ErrorOutput(), "velmwin: Die Standardeingabe ist kein Terminal; VELM-Crypt läuft "
+                                 "nur in einem Terminal.\n");
 }
 
 TEST(Terminal, ATerminalTooSmallForTheDialogsEndsWithOneLineAndCodeOne) {
@@ -163,8 +164,18 @@ TEST(Terminal, ATerminalTooSmallForTheDialogsEndsWithOneLineAndCodeOne) {
     options.lines = 20;
     TerminalRun run(copy, options);
     EXPECT_EQ(run.WaitForExit(), 1);
-    EXPECT_EQ(run.ErrorOutput(), "velmwin: Das Terminal ist zu klein (60 x 20 Zeichen); VELM-Crypt braucht "
-                                 "mindestens 80 x 25.\n");
+    EXPECT_EQ(run.ErrorOutput(),
+              "velmwin: Das Terminal ist zu klein (60 x 20 Zeichen); VELM-Crypt braucht "
+              "mindestens 80 x 25.\n");
+}
+
+TEST(Terminal, AnUnknownTerminalTypeEndsWithOneLineAndCodeOne) {
+    ProgramFolder copy;
+    RunOptions options;
+    options.environment = {"TERM=no-such-terminal"};
+    TerminalRun run(copy, options);
+    EXPECT_EQ(run.WaitForExit(), 1);
+    EXPECT_EQ(run.ErrorOutput(), "velmwin: Das Terminal läßt sich nicht öffnen (TERM prüfen).\n");
 }
 
 // The password change: Schlüssel / Passwort wechseln.
@@ -174,16 +185,31 @@ void OpenPasswordChange(TerminalRun &run) {
     ASSERT_TRUE(run.WaitFor("VELM-Crypt Logon"));
 }
 
+// Logs on with kPassword and changes it to `password`.
+void ChangePasswordTo(TerminalRun &run, const std::string &password) {
+    LogOn(run);
+    ASSERT_TRUE(run.WaitFor(kMainWindowShown));
+    OpenPasswordChange(run);
+    run.Line(kPassword);
+    SetUpPassword(run, password);
+}
+
+// Root passes every permission check, so the program runs as "nobody" in a folder that
+// belongs to nobody, holds a key file for kPassword and is then made read-only.
+RunOptions ReadOnlyFolderOfNobody(const ProgramFolder &copy, RunOptions options = {}) {
+    copy.GiveTo(e2e::kUnprivilegedId);
+    options.uid = e2e::kUnprivilegedId;
+    MakeKeyFile(copy, options);
+    copy.SetReadOnly(true);
+    return options;
+}
+
 TEST(PasswordChange, TheNewPasswordWorksAtTheNextStartAndTheOldOneNoLonger) {
     ProgramFolder copy;
     MakeKeyFile(copy);
     {
         TerminalRun run(copy);
-        LogOn(run);
-        ASSERT_TRUE(run.WaitFor(kMainWindowShown));
-        OpenPasswordChange(run);
-        run.Line(kPassword);
-        SetUpPassword(run, "neues12");
+        ChangePasswordTo(run, "neues12");
         ASSERT_TRUE(run.WaitForGone("VELM-Crypt Neu-Logon"));
         EXPECT_EQ(EndThroughMenu(run), 0);
     }
@@ -218,23 +244,13 @@ TEST(PasswordChange, ThreeWrongOldPasswordsEndTheProgramWithoutTheExitQuestion) 
     EXPECT_EQ(run.WaitForExit(), 0);
 }
 
-// Root passes every permission check, so the program runs as "nobody" in a folder that
-// belongs to nobody and is made read-only.
 TEST(PasswordChange, AReadOnlyProgramDirectoryRetriesThenKeepsTheOldPassword) {
     ProgramFolder copy;
-    copy.GiveTo(e2e::kUnprivilegedId);
-    RunOptions asNobody;
-    asNobody.uid = e2e::kUnprivilegedId;
-    MakeKeyFile(copy, asNobody);
+    const RunOptions asNobody = ReadOnlyFolderOfNobody(copy);
     const std::string keyFile = copy.Read("RODURADA.KEY");
-    copy.SetReadOnly(true);
     {
         TerminalRun run(copy, asNobody);
-        LogOn(run);
-        ASSERT_TRUE(run.WaitFor(kMainWindowShown));
-        OpenPasswordChange(run);
-        run.Line(kPassword);
-        SetUpPassword(run, "neues12");
+        ChangePasswordTo(run, "neues12");
         ASSERT_TRUE(run.WaitFor("Fehler beim Schreiben der Schlüsseldatei"));
         EXPECT_TRUE(run.WaitFor("Wiederholen"));
         run.Keys({"M-w"}); // still read-only: the same question again
@@ -256,18 +272,10 @@ TEST(PasswordChange, AReadOnlyProgramDirectoryRetriesThenKeepsTheOldPassword) {
 
 TEST(PasswordChange, WiederholenWritesTheKeyFileOnceTheFolderIsWritableAgain) {
     ProgramFolder copy;
-    copy.GiveTo(e2e::kUnprivilegedId);
-    RunOptions asNobody;
-    asNobody.uid = e2e::kUnprivilegedId;
-    MakeKeyFile(copy, asNobody);
-    copy.SetReadOnly(true);
+    const RunOptions asNobody = ReadOnlyFolderOfNobody(copy);
     {
         TerminalRun run(copy, asNobody);
-        LogOn(run);
-        ASSERT_TRUE(run.WaitFor(kMainWindowShown));
-        OpenPasswordChange(run);
-        run.Line(kPassword);
-        SetUpPassword(run, "neues12");
+        ChangePasswordTo(run, "neues12");
         ASSERT_TRUE(run.WaitFor("Fehler beim Schreiben der Schlüsseldatei"));
         copy.SetReadOnly(false);
         run.Keys({"M-w"});
@@ -300,33 +308,55 @@ void OpenBoardSettings(TerminalRun &run) {
     ASSERT_TRUE(run.WaitFor("I/O-Adresse des Boards"));
 }
 
+// Picks the address choice with hot key `digit` ("1" to "4") and presses OK.
+void ChooseAndConfirm(TerminalRun &run, const std::string &digit) {
+    run.Keys({"M-" + digit});
+    run.Keys({"M-o"});
+}
+
+RunOptions WithBoard(const std::string &setting) {
+    RunOptions options;
+    options.environment = {"QUADWIN_BOARD=" + setting};
+    return options;
+}
+
+struct BoardStart {
+    const char *setting; // QUADWIN_BOARD
+    const char *digit;   // hot key of the address choice
+    std::uint16_t address;
+};
+
 TEST(Board, TheDialogStartsTheEmulatedBoardAndSavesItsAddress) {
-    ProgramFolder copy;
-    RunOptions board;
-    board.environment = {"QUADWIN_BOARD=0x300"};
-    {
-        TerminalRun run(copy, board);
-        SetUpPassword(run);
+    const BoardStart starts[] = {
+        {"0x300", "3", 0x300},
+        {"0x320:nomemory", "4", 0x320}, // failing board memory only picks the slower path
+    };
+    for (const BoardStart &b : starts) {
+        SCOPED_TRACE(b.setting);
+        ProgramFolder copy;
+        {
+            TerminalRun run(copy, WithBoard(b.setting));
+            SetUpPassword(run);
+            ASSERT_TRUE(run.WaitFor(kMainWindowShown));
+            OpenBoardSettings(run);
+            ChooseAndConfirm(run, b.digit);
+            ASSERT_TRUE(run.WaitForGone("I/O-Adresse des Boards"));
+            EXPECT_EQ(EndThroughMenu(run), 0);
+        }
+        EXPECT_EQ(copy.Read("RODURADA.INI"), Settings(b.address));
+
+        // At the next start the board starts from the file, without a message, and the
+        // dialog marks its address.
+        TerminalRun run(copy, WithBoard(b.setting));
+        LogOn(run);
         ASSERT_TRUE(run.WaitFor(kMainWindowShown));
+        EXPECT_EQ(run.Screen().find("Falsche I/O-Adresse"), std::string::npos);
         OpenBoardSettings(run);
-        run.Keys({"M-3"});
-        run.Keys({"M-o"});
+        EXPECT_TRUE(run.WaitFor(std::string("(•) ") + b.digit + ": Adresse"));
+        run.Keys({"M-a"});
         ASSERT_TRUE(run.WaitForGone("I/O-Adresse des Boards"));
         EXPECT_EQ(EndThroughMenu(run), 0);
     }
-    EXPECT_EQ(copy.Read("RODURADA.INI"), Settings(0x300));
-
-    // At the next start the board starts from the file, without a message, and the
-    // dialog marks its address.
-    TerminalRun run(copy, board);
-    LogOn(run);
-    ASSERT_TRUE(run.WaitFor(kMainWindowShown));
-    EXPECT_EQ(run.Screen().find("Falsche I/O-Adresse"), std::string::npos);
-    OpenBoardSettings(run);
-    EXPECT_TRUE(run.WaitFor("(•) 3: Adresse 0x300")) << "the address in use is marked";
-    run.Keys({"M-a"});
-    ASSERT_TRUE(run.WaitForGone("I/O-Adresse des Boards"));
-    EXPECT_EQ(EndThroughMenu(run), 0);
 }
 
 struct BoardFault {
@@ -345,14 +375,11 @@ TEST(Board, EachBoardFaultShowsItsMessageAndKeepsTheDialogOpen) {
     for (const BoardFault &f : faults) {
         SCOPED_TRACE(f.setting);
         ProgramFolder copy;
-        RunOptions board;
-        board.environment = {std::string("QUADWIN_BOARD=") + f.setting};
-        TerminalRun run(copy, board);
+        TerminalRun run(copy, WithBoard(f.setting));
         SetUpPassword(run);
         ASSERT_TRUE(run.WaitFor(kMainWindowShown));
         OpenBoardSettings(run);
-        run.Keys({"M-3"});
-        run.Keys({"M-o"});
+        ChooseAndConfirm(run, "3");
         ASSERT_TRUE(run.WaitFor(f.message));
         run.Keys({"Enter"});
         ASSERT_TRUE(run.WaitForGone(f.message));
@@ -364,35 +391,13 @@ TEST(Board, EachBoardFaultShowsItsMessageAndKeepsTheDialogOpen) {
     }
 }
 
-TEST(Board, ABoardWhoseMemoryFailsStillStartsAndIsSaved) {
-    ProgramFolder copy;
-    RunOptions board;
-    board.environment = {"QUADWIN_BOARD=0x320:nomemory"};
-    TerminalRun run(copy, board);
-    SetUpPassword(run);
-    ASSERT_TRUE(run.WaitFor(kMainWindowShown));
-    OpenBoardSettings(run);
-    run.Keys({"M-4"});
-    run.Keys({"M-o"});
-    ASSERT_TRUE(run.WaitForGone("I/O-Adresse des Boards"));
-    EXPECT_EQ(copy.Read("RODURADA.INI"), Settings(0x320));
-    EXPECT_EQ(EndThroughMenu(run), 0);
-}
-
 TEST(Board, ASettingsFileThatCannotBeWrittenIsReported) {
     ProgramFolder copy;
-    copy.GiveTo(e2e::kUnprivilegedId);
-    RunOptions board;
-    board.uid = e2e::kUnprivilegedId;
-    board.environment = {"QUADWIN_BOARD=0x300"};
-    MakeKeyFile(copy, board);
-    copy.SetReadOnly(true);
-    TerminalRun run(copy, board);
+    TerminalRun run(copy, ReadOnlyFolderOfNobody(copy, WithBoard("0x300")));
     LogOn(run);
     ASSERT_TRUE(run.WaitFor(kMainWindowShown));
     OpenBoardSettings(run);
-    run.Keys({"M-3"});
-    run.Keys({"M-o"});
+    ChooseAndConfirm(run, "3");
     ASSERT_TRUE(run.WaitFor("Fehler beim Schreiben der Init-Datei."));
     EXPECT_TRUE(run.WaitFor("Die Einstellungen wurden nicht gesichert."));
     run.Keys({"Enter"});

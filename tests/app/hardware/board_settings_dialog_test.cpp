@@ -37,7 +37,9 @@ struct DialogRig {
     }
     bool Open() const { return rig.windows.Holds(dialog); }
     std::string Settings() const { return ReadFile(dir + BOARD_SETTINGS_FILE_NAME); }
-    bool Shows(const std::string &text) const { return rig.display.Text().find(text) != std::string::npos; }
+    bool Shows(const std::string &text) const {
+        return rig.display.Text().find(text) != std::string::npos;
+    }
     static std::string ReadFile(const std::string &path) {
         std::ifstream in(path, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), {});
@@ -51,7 +53,9 @@ struct DialogRig {
     BoardSettingsDialog *dialog = nullptr;
 };
 
-void Choose(KitRig &rig, char32_t hot) { rig.display.Key(hot, kit::MOD_ALT); }
+void Choose(KitRig &rig, char32_t hot) {
+    rig.display.Key(hot, kit::MOD_ALT);
+}
 
 TEST(BoardSettingsDialog, MarksTheAddressInUse) {
     const std::pair<std::uint16_t, int> cases[] = {{0x200, 3}, {0x220, 4}, {0x300, 5}, {0x320, 6}};

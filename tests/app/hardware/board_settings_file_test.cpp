@@ -16,7 +16,8 @@ using dos::FileOp;
 
 std::string Bytes(std::initializer_list<int> bytes) {
     std::string s;
-    for (int b : bytes) s.push_back(static_cast<char>(b));
+    for (int b : bytes)
+        s.push_back(static_cast<char>(b));
     return s;
 }
 
@@ -35,8 +36,10 @@ TEST(BoardSettingsRecord, HoldsTheAddressLittleEndianInBytesOneAndTwo) {
 }
 
 TEST(BoardSettingsRecord, OnlyTheFourBoardAddressesAreValid) {
-    for (std::uint16_t a : {0x200, 0x220, 0x300, 0x320}) EXPECT_TRUE(IsBoardAddress(a)) << a;
-    for (std::uint16_t a : {0x0, 0x280, 0x201, 0x3200, 0xFFFF}) EXPECT_FALSE(IsBoardAddress(a)) << a;
+    for (std::uint16_t a : {0x200, 0x220, 0x300, 0x320})
+        EXPECT_TRUE(IsBoardAddress(a)) << a;
+    for (std::uint16_t a : {0x0, 0x280, 0x201, 0x3200, 0xFFFF})
+        EXPECT_FALSE(IsBoardAddress(a)) << a;
 }
 
 struct FileCase {

@@ -47,7 +47,8 @@ TEST(CheckBoardAtStartup, StartsTheBoardTheFileNamesOrStaysQuiet) {
         BoardSettingsRecord r = MakeBoardSettingsRecord(a);
         std::string s(r.begin(), r.end());
         s[0] = fill;
-        for (std::size_t i = 3; i < s.size(); ++i) s[i] = fill;
+        for (std::size_t i = 3; i < s.size(); ++i)
+            s[i] = fill;
         return s;
     };
     const StartupCase cases[] = {
@@ -60,7 +61,8 @@ TEST(CheckBoardAtStartup, StartsTheBoardTheFileNamesOrStaysQuiet) {
     };
     for (const StartupCase &c : cases) {
         TempDir dir;
-        if (c.contents != "-") WriteFile(dir / "RODURADA.INI", c.contents);
+        if (c.contents != "-")
+            WriteFile(dir / "RODURADA.INI", c.contents);
         Configuration config(dir.Path());
         EXPECT_EQ(CheckBoardAtStartup(config), c.result) << c.what;
         EXPECT_EQ(config.boardInUse, c.boardInUse) << c.what;
@@ -99,7 +101,8 @@ TEST(BoardResultText, NamesLockedSelfTestAndAccessAndCallsEveryOtherResultGenera
         {BOARD_E_NOADDR, "Allgemeiner Board-Fehler."},
         {1, "Allgemeiner Board-Fehler."},
     };
-    for (const auto &[result, text] : cases) EXPECT_STREQ(BoardResultText(result), text) << result;
+    for (const auto &[result, text] : cases)
+        EXPECT_STREQ(BoardResultText(result), text) << result;
     EXPECT_EQ(BOARD_E_LOCKED, 33604u);
     EXPECT_EQ(BOARD_E_SELFTEST, 33715u);
     EXPECT_EQ(BOARD_E_ACCESS, 33780u);

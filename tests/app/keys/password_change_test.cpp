@@ -5,6 +5,7 @@
 
 #include "app/keys/configuration.h"
 #include "app/keys/password_values.h"
+#include "softcipher/sorvane.h"
 #include "tests/app/keys/keys_reference.h"
 #include "tests/app/keys/memory_key_store.h"
 
@@ -130,6 +131,33 @@ TEST_F(PasswordChange, FailedWriteAndUndoKeepTheOldPasswordInMemoryAndInTheStore
     Configuration next("/nonexistent/", std::make_unique<MemoryKeyStore>(image));
     ASSERT_EQ(next.ReadKeyHeader(), 0);
     EXPECT_EQ(next.CheckPassword("ALTESPW"), 1);
+}
+
+// The software library keeps the key of its last request. What it holds after each
+// operation under the master key or the unlock key: a block sent without a key is
+// encrypted under the zero key, not under either secret.
+TEST_F(PasswordChange, NoSecretKeyIsLeftInTheSoftwareLibrary) {
+    auto keyLeft = [] {
+        Bytes block(8, 0);
+        CRYPTPARAM request{block.data(), block.data(), nullptr, nullptr, 0, CP_ECB | CP_ENCRYPT, 1};
+        SORVANE(&request);
+        return block;
+    };
+    const Bytes zeroKeyBlock = keystest::DesEcb(Bytes(8, 0), Bytes(8, 0), false);
+    char name[16] = "A", phrase[16] = {};
+    const std::uint8_t value[8] = {0x01, 0x23, 0x45, 0x67, 0x89, 0xAB, 0xCD, 0xEF};
+
+    config.SetPassword("GEHEIM");
+    EXPECT_EQ(keyLeft(), zeroKeyBlock) << "SetPassword";
+    config.AddKey(0, name, phrase, value);
+    ASSERT_EQ(config.SaveKeys(), 0);
+    EXPECT_EQ(keyLeft(), zeroKeyBlock) << "SaveKeys";
+    Configuration next("/nonexistent/", std::make_unique<MemoryKeyStore>(image));
+    ASSERT_EQ(next.ReadKeyHeader(), 0);
+    ASSERT_EQ(next.CheckPassword("GEHEIM"), 1);
+    EXPECT_EQ(keyLeft(), zeroKeyBlock) << "CheckPassword";
+    ASSERT_EQ(next.LoadKeys(), 0);
+    EXPECT_EQ(keyLeft(), zeroKeyBlock) << "LoadKeys";
 }
 
 TEST_F(PasswordChange, EncryptWithCheckValueEncryptsUnderTheCheckValue) {

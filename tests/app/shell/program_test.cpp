@@ -32,7 +32,8 @@ constexpr const char *kExitQuestion = "Wollen Sie das Programm wirklich verlasse
 // message window its text, as formatted) of the window on top whenever the script asks.
 class ProgramRun {
   public:
-    explicit ProgramRun(const std::string &dir) : dir_(dir), display_(std::make_unique<kit::HeadlessDisplay>()) {}
+    explicit ProgramRun(const std::string &dir)
+        : dir_(dir), display_(std::make_unique<kit::HeadlessDisplay>()) {}
 
     kit::HeadlessDisplay &Script() { return *display_; }
     void Line(const std::string &text) {
@@ -40,6 +41,16 @@ class ProgramRun {
         display_->Key(KEY_ENTER);
     }
     void Alt(char32_t letter) { display_->Key(letter, MOD_ALT); }
+    // Opens the menu with hot key `menu` and chooses its item with hot key `item`.
+    void Menu(char32_t menu, const char *item) {
+        Alt(menu);
+        display_->Type(item);
+    }
+    // Datei / Beenden, and Ja to the exit question.
+    void Quit() {
+        Menu(U'd', "b");
+        Alt(U'j');
+    }
     // Notes what the top window shows now, then answers with `key`.
     void Note(char32_t key = KEY_ENTER, int modifiers = 0) {
         display_->Step([this] { seen.push_back(TopWindow()); });
@@ -54,10 +65,13 @@ class ProgramRun {
     int Run() { return RunProgram(std::move(display_), dir_); }
 
     static std::string TopWindow() {
-        const kit::Window *top = kit::Env().windowManager ? kit::Env().windowManager->Current() : nullptr;
-        if (!top) return "none";
+        const kit::Window *top =
+            kit::Env().windowManager ? kit::Env().windowManager->Current() : nullptr;
+        if (!top)
+            return "none";
         std::string text = top->Title();
-        if (const auto *message = dynamic_cast<const MessageWindow *>(top)) text += std::string(": ") + message->Message();
+        if (const auto *message = dynamic_cast<const MessageWindow *>(top))
+            text += std::string(": ") + message->Message();
         return text;
     }
 
@@ -68,9 +82,13 @@ class ProgramRun {
     std::unique_ptr<kit::HeadlessDisplay> display_;
 };
 
-std::string BuiltWindowFile() { return std::string(VELM_BIN_DIR) + "/VELMWIN.DAT"; }
+std::string BuiltWindowFile() {
+    return std::string(VELM_BIN_DIR) + "/VELMWIN.DAT";
+}
 
-bool Contains(const std::string &s, const std::string &part) { return s.find(part) != std::string::npos; }
+bool Contains(const std::string &s, const std::string &part) {
+    return s.find(part) != std::string::npos;
+}
 
 class Program : public ::testing::Test {
   protected:
@@ -83,9 +101,7 @@ class Program : public ::testing::Test {
         ProgramRun run(dir.Path());
         run.Line(password);
         run.Line(password);
-        run.Alt(U'd');
-        run.Script().Type("b");
-        run.Alt(U'j');
+        run.Quit();
         ASSERT_EQ(run.Run(), 0);
         ASSERT_TRUE(KeyFileExists());
     }
@@ -112,8 +128,7 @@ TEST_F(Program, FirstRunSetsThePasswordAndOpensTheMainWindow) {
         status = kit::Env().windowManager->Current()->Find(STATUS_BAR_TEXT_NAME)->Text();
         run.seen.push_back(ProgramRun::TopWindow());
     });
-    run.Alt(U'd');
-    run.Script().Type("b");
+    run.Menu(U'd', "b");
     run.Note(U'j', MOD_ALT);
     EXPECT_EQ(run.Run(), 0);
     ASSERT_EQ(run.seen.size(), 4u);
@@ -153,7 +168,8 @@ TEST_F(Program, FirstRunWithAnUnwritableKeyFileEndsAfterItsMessage) {
     run.At([&] { goesOn = true; });
     EXPECT_EQ(run.Run(), 0);
     ASSERT_EQ(run.seen.size(), 1u);
-    EXPECT_TRUE(Contains(run.seen[0], "Dateifehler beim Sichern der Konfiguration.")) << run.seen[0];
+    EXPECT_TRUE(Contains(run.seen[0], "Dateifehler beim Sichern der Konfiguration."))
+        << run.seen[0];
     EXPECT_TRUE(Contains(run.seen[0], "VELM-Crypt wird beendet.")) << run.seen[0];
     EXPECT_FALSE(goesOn);
     EXPECT_FALSE(KeyFileExists());
@@ -172,7 +188,8 @@ TEST_F(Program, AMissingWindowFileShowsItsMessageOnlyAndEndsWithOne) {
 }
 
 TEST_F(Program, AWindowFileWithoutTheMainWindowCountsAsMissing) {
-    WriteFile(dir / "VELMWIN.DAT", "{\"format\": \"VELM-Crypt window file\", \"version\": 1, \"windows\": {}}");
+    WriteFile(dir / "VELMWIN.DAT",
+              "{\"format\": \"VELM-Crypt window file\", \"version\": 1, \"windows\": {}}");
     ProgramRun run(dir.Path());
     run.Note();
     EXPECT_EQ(run.Run(), 1);
@@ -184,8 +201,7 @@ TEST_F(Program, TheExitQuestionGoesOnWithNeinAndEndsWithJa) {
     MakeKeyFile("geheim1");
     ProgramRun run(dir.Path());
     run.Line("geheim1");
-    run.Alt(U'd');
-    run.Script().Type("b");
+    run.Menu(U'd', "b");
     run.Note(U'n', MOD_ALT);
     run.Look();
     run.Script().Key(kit::KEY_ESC); // closing the main window asks too
@@ -211,7 +227,8 @@ TEST_F(Program, ThreeWrongPasswordsAtTheLogonEndWithZero) {
     run.At([&] { goesOn = true; });
     EXPECT_EQ(run.Run(), 0);
     ASSERT_EQ(run.seen.size(), 3u);
-    for (const std::string &s : run.seen) EXPECT_TRUE(Contains(s, "Falsches Passwort !")) << s;
+    for (const std::string &s : run.seen)
+        EXPECT_TRUE(Contains(s, "Falsches Passwort !")) << s;
     EXPECT_FALSE(goesOn);
 }
 
@@ -219,8 +236,7 @@ TEST_F(Program, APasswordChangeTakesEffectAtTheNextStart) {
     MakeKeyFile("geheim1");
     ProgramRun run(dir.Path());
     run.Line("geheim1");
-    run.Alt(U's');
-    run.Script().Type("p");
+    run.Menu(U's', "p");
     run.Look();
     run.Line("geheim1");
     run.Line("neues12");
@@ -229,9 +245,7 @@ TEST_F(Program, APasswordChangeTakesEffectAtTheNextStart) {
     run.Line("neues12");
     run.Line("neues12");
     run.Look();
-    run.Alt(U'd');
-    run.Script().Type("b");
-    run.Alt(U'j');
+    run.Quit();
     EXPECT_EQ(run.Run(), 0);
     ASSERT_EQ(run.seen.size(), 3u);
     EXPECT_EQ(run.seen[0], "VELM-Crypt Logon");
@@ -245,8 +259,7 @@ TEST_F(Program, ThreeWrongOldPasswordsEndTheProgramWithoutTheExitQuestion) {
     MakeKeyFile("geheim1");
     ProgramRun run(dir.Path());
     run.Line("geheim1");
-    run.Alt(U's');
-    run.Script().Type("p");
+    run.Menu(U's', "p");
     for (const char *wrong : {"falsch1", "falsch2", "falsch3"}) {
         run.Line(wrong);
         run.Note();
@@ -257,9 +270,32 @@ TEST_F(Program, ThreeWrongOldPasswordsEndTheProgramWithoutTheExitQuestion) {
     EXPECT_EQ(run.Run(), 0);
     ASSERT_EQ(run.seen.size(), 4u);
     EXPECT_TRUE(Contains(run.seen[3], "Programmende")) << run.seen[3];
-    EXPECT_TRUE(Contains(run.seen[3], "Zu viele Versuche bei der Passworteingabe.\r\nDas Programm wird beendet."))
+    EXPECT_TRUE(Contains(
+        run.seen[3], "Zu viele Versuche bei der Passworteingabe.\r\nDas Programm wird beendet."))
         << run.seen[3];
     EXPECT_FALSE(goesOn) << "no exit question";
+    EXPECT_TRUE(LogonWorks("geheim1"));
+}
+
+TEST_F(Program, CancellingOrClosingThePasswordChangeChangesNothing) {
+    MakeKeyFile("geheim1");
+    ProgramRun run(dir.Path());
+    run.Line("geheim1");
+    run.Menu(U's', "p");
+    run.Alt(U'a'); // Abbruch at the old password
+    run.Look();
+    run.Menu(U's', "p");
+    run.Script().Key(kit::KEY_ESC); // the dialog closed without an answer
+    run.Look();
+    run.Menu(U's', "p");
+    run.Line("geheim1");
+    run.Script().Key(kit::KEY_ESC); // closed at the new password
+    run.Look();
+    run.Quit();
+    EXPECT_EQ(run.Run(), 0);
+    ASSERT_EQ(run.seen.size(), 3u);
+    for (const std::string &s : run.seen)
+        EXPECT_EQ(s, "VELM-Crypt für Windows 1.3");
     EXPECT_TRUE(LogonWorks("geheim1"));
 }
 
@@ -273,8 +309,7 @@ TEST_F(Program, AKeyFileThatCannotBeWrittenRetriesThenKeepsTheOldPassword) {
         faults.FailNth(dos::FileOp::Rename, 1, EROFS, true);
         dos::SetFs(&faults);
     });
-    run.Alt(U's');
-    run.Script().Type("p");
+    run.Menu(U's', "p");
     run.Line("geheim1");
     run.Line("neues12");
     run.Line("neues12");
@@ -282,16 +317,14 @@ TEST_F(Program, AKeyFileThatCannotBeWrittenRetriesThenKeepsTheOldPassword) {
     run.Note(U'a', MOD_ALT); // Abbruch
     run.Note();
     run.At([&] { dos::SetFs(nullptr); });
-    run.Alt(U'd');
-    run.Script().Type("b");
-    run.Alt(U'j');
+    run.Quit();
     EXPECT_EQ(run.Run(), 0);
     dos::SetFs(nullptr);
     ASSERT_EQ(run.seen.size(), 3u);
     EXPECT_EQ(run.seen[0], "Fehler: Fehler beim Schreiben der Schlüsseldatei");
     EXPECT_EQ(run.seen[1], run.seen[0]) << "asked again after Wiederholen";
-    EXPECT_EQ(run.seen[2],
-              "Fehler: Die Schlüsseldatei konnte nicht geschrieben werden.\r\nDas Passwort wurde nicht verändert.");
+    EXPECT_EQ(run.seen[2], "Fehler: Die Schlüsseldatei konnte nicht geschrieben werden.\r\nDas "
+                           "Passwort wurde nicht verändert.");
     EXPECT_GE(faults.Calls(dos::FileOp::Rename), 2) << "Wiederholen wrote again";
     EXPECT_EQ(ReadFile(dir / "RODURADA.KEY"), before);
     EXPECT_TRUE(LogonWorks("geheim1"));
@@ -306,17 +339,14 @@ TEST_F(Program, WiederholenSavesOnceTheKeyFileCanBeWritten) {
         faults.FailNth(dos::FileOp::Rename, 1, EROFS);
         dos::SetFs(&faults);
     });
-    run.Alt(U's');
-    run.Script().Type("p");
+    run.Menu(U's', "p");
     run.Line("geheim1");
     run.Line("neues12");
     run.Line("neues12");
     run.Note(U'w', MOD_ALT);
     run.Look();
     run.At([&] { dos::SetFs(nullptr); });
-    run.Alt(U'd');
-    run.Script().Type("b");
-    run.Alt(U'j');
+    run.Quit();
     EXPECT_EQ(run.Run(), 0);
     dos::SetFs(nullptr);
     ASSERT_EQ(run.seen.size(), 2u);
@@ -329,18 +359,16 @@ TEST_F(Program, EncryptAndDecryptWithoutKeysSayWhereKeysAreMade) {
     MakeKeyFile("geheim1");
     ProgramRun run(dir.Path());
     run.Line("geheim1");
-    run.Alt(U'd');
-    run.Script().Type("v");
+    run.Menu(U'd', "v");
     run.Note();
-    run.Alt(U'd');
-    run.Script().Type("e");
+    run.Menu(U'd', "e");
     run.Note();
-    run.Alt(U's');
-    run.Script().Type("d"); // the key service: not in this build, opens nothing
+    run.Menu(U's', "d"); // the key service: not in this build, opens nothing
     run.Look();
     EXPECT_EQ(run.Run(), 0);
     ASSERT_EQ(run.seen.size(), 3u);
-    const std::string want = "Fehler: Bitte erst Schlüssel definieren.\r\n(Menupunkt \"Schlüsseldienst\")";
+    const std::string want =
+        "Fehler: Bitte erst Schlüssel definieren.\r\n(Menupunkt \"Schlüsseldienst\")";
     EXPECT_EQ(run.seen[0], want);
     EXPECT_EQ(run.seen[1], want);
     EXPECT_EQ(run.seen[2], "VELM-Crypt für Windows 1.3");
@@ -352,15 +380,12 @@ TEST_F(Program, TheHelpKeyTheHelpCommandAboutAndTheChipCardCommandsOpenTheirWind
     run.Line("geheim1");
     run.Script().Key(kit::KeyF(1));
     run.Note(kit::KEY_ESC);
-    run.Alt(U'h');
-    run.Script().Type("a");
+    run.Menu(U'h', "a");
     run.Note(kit::KEY_ESC);
-    run.Alt(U'h');
-    run.Script().Type("b");
+    run.Menu(U'h', "b");
     run.Note();
     for (const char *item : {"i", "k", "l", "s"}) {
-        run.Alt(U'c');
-        run.Script().Type(item);
+        run.Menu(U'c', item);
         run.Note();
     }
     run.Script().Post(kit::Event(11000)); // taken like the about command
@@ -371,7 +396,8 @@ TEST_F(Program, TheHelpKeyTheHelpCommandAboutAndTheChipCardCommandsOpenTheirWind
     EXPECT_EQ(run.seen[0], run.seen[1]) << "F1 and the help command show the same topic";
     EXPECT_TRUE(Contains(run.seen[0], "Allgemeine Hilfe")) << run.seen[0];
     EXPECT_EQ(run.seen[2], "Über VELM-Crypt");
-    for (int i = 3; i < 7; ++i) EXPECT_EQ(run.seen[static_cast<std::size_t>(i)], "Chipkarte") << i;
+    for (int i = 3; i < 7; ++i)
+        EXPECT_EQ(run.seen[static_cast<std::size_t>(i)], "Chipkarte") << i;
     EXPECT_EQ(run.seen[7], "Über VELM-Crypt");
     EXPECT_EQ(run.seen[8], "VELM-Crypt für Windows 1.3");
 }
@@ -386,7 +412,8 @@ TEST_F(Program, ABoardNamedInTheSettingsFileThatDoesNotStartIsReportedOnce) {
     run.Look();
     EXPECT_EQ(run.Run(), 0);
     ASSERT_EQ(run.seen.size(), 2u);
-    EXPECT_TRUE(Contains(run.seen[0], "Fehler: Falsche I/O-Adresse in RODURADA.INI\r\n")) << run.seen[0];
+    EXPECT_TRUE(Contains(run.seen[0], "Fehler: Falsche I/O-Adresse in RODURADA.INI\r\n"))
+        << run.seen[0];
     EXPECT_TRUE(Contains(run.seen[0], "diese Meldung zu verhindern.")) << run.seen[0];
     EXPECT_EQ(run.seen[1], "VELM-Crypt für Windows 1.3");
     EXPECT_EQ(ReadFile(dir / "RODURADA.INI"), std::string(r.begin(), r.end()));

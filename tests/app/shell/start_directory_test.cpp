@@ -17,9 +17,11 @@ int reportFd = -1;
 
 // Runs after the exit handlers, so it sees the directory they left.
 __attribute__((destructor)) void ReportDirectoryAtExit() {
-    if (reportFd < 0) return;
+    if (reportFd < 0)
+        return;
     char cwd[PATH_MAX] = {};
-    if (::getcwd(cwd, sizeof cwd) && ::write(reportFd, cwd, std::strlen(cwd)) < 0) _exit(3);
+    if (::getcwd(cwd, sizeof cwd) && ::write(reportFd, cwd, std::strlen(cwd)) < 0)
+        _exit(3);
 }
 
 TEST(StartDirectory, IsMadeCurrentAgainWhenTheProgramExits) {
@@ -32,13 +34,15 @@ TEST(StartDirectory, IsMadeCurrentAgainWhenTheProgramExits) {
     if (pid == 0) {
         ::close(fds[0]);
         reportFd = fds[1];
-        if (::chdir(start == "/" ? "/tmp" : "/") != 0) _exit(2);
+        if (::chdir(start == "/" ? "/tmp" : "/") != 0)
+            _exit(2);
         std::exit(0);
     }
     ::close(fds[1]);
     std::string reported;
     char buf[256];
-    for (ssize_t n; (n = ::read(fds[0], buf, sizeof buf)) > 0;) reported.append(buf, static_cast<std::size_t>(n));
+    for (ssize_t n; (n = ::read(fds[0], buf, sizeof buf)) > 0;)
+        reported.append(buf, static_cast<std::size_t>(n));
     ::close(fds[0]);
     int status = 0;
     ASSERT_EQ(::waitpid(pid, &status, 0), pid);

@@ -36,7 +36,8 @@ TEST(StatusLineFor, GivesEachMenuCommandItsLineAndAnyOtherContextTheDefault) {
         {13, DEFAULT_STATUS_LINE},
         {-1, DEFAULT_STATUS_LINE},
     };
-    for (const auto &[context, text] : lines) EXPECT_STREQ(StatusLineFor(context), text) << context;
+    for (const auto &[context, text] : lines)
+        EXPECT_STREQ(StatusLineFor(context), text) << context;
     EXPECT_EQ(std::string(DEFAULT_STATUS_LINE).rfind("VELM-Crypt  ", 0), 0u);
 }
 

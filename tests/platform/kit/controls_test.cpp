@@ -211,3 +211,45 @@ TEST(VerticalList, SortedInsertionAndChoosingEntries) {
     EXPECT_TRUE(l->Entries()[4]->IsSelected());
     EXPECT_FALSE(l->Entries()[1]->IsSelected()) << "a single-choice list keeps one entry chosen";
 }
+
+TEST(Buttons, PlainLettersPickHotKeysOnlyFromAButton) {
+    KitRig kit;
+    Window w;
+    w.place = {0, 0, 30, 8};
+    auto *list = w.Add(std::make_unique<VerticalList>());
+    list->place = {1, 1, 10, 3};
+    list->Add(std::make_unique<Button>("alpha"));
+    auto *del = w.Add(std::make_unique<Button>("~Löschen"));
+    del->place = {1, 5, 12, 1};
+    del->value = 10601;
+    del->flags |= OF_SEND_MESSAGE;
+    kit.windows.Add(&w);
+    kit.display.Type("l"); // on the list: not a hot key
+    kit.display.Key(KEY_TAB);
+    kit.display.Type("L"); // on a button: picks ~L
+    Drain(kit);
+    Event e;
+    ASSERT_EQ(kit.events.Pending(), 1u);
+    kit.events.Get(e);
+    EXPECT_EQ(e.code, 10601);
+}
+
+TEST(VerticalList, RemovingEntriesKeepsTheListDrawable) {
+    KitRig kit;
+    Window w;
+    w.place = {0, 0, 30, 8};
+    auto *l = static_cast<VerticalList *>(w.Add(std::make_unique<VerticalList>()));
+    l->place = {1, 1, 12, 3};
+    for (const char *t : {"a", "b", "c", "d", "e", "f"})
+        l->Add(std::make_unique<Button>(t));
+    kit.windows.Add(&w);
+    kit.display.Key(KEY_END);
+    Drain(kit);
+    EXPECT_EQ(kit.display.Row(3), "  f");
+    while (l->Entries().size() > 1)
+        l->Subtract(l->Entries().back());
+    kit.windows.Refresh();
+    EXPECT_EQ(kit.display.Row(1), "  a");
+    EXPECT_EQ(l->CurrentEntry()->Text(), "a");
+    EXPECT_EQ(kit.display.At(1, 1).paint, Paint::ListCurrent);
+}
