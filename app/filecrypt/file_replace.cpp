@@ -22,8 +22,13 @@ int SyncFolders(const std::string &path, const std::string &output) {
 }
 
 // Overwrites the old contents through their descriptor, which reaches them whatever
-// name they have now, or none.
-void WipeThroughDescriptor(int oldFd) {
+// name they have now, or none; ownNames is how many names the engine itself still gives
+// them. Contents that have gained another name meanwhile (a hard link) are not ours to
+// wipe.
+void WipeThroughDescriptor(int oldFd, nlink_t ownNames) {
+    struct stat st;
+    if (dos::Fs().Fstat(oldFd, &st) != 0 || st.st_nlink > ownNames)
+        return;
     dos::Fs().Fchmod(oldFd, S_IRUSR | S_IWUSR);
     std::string self = "/proc/self/fd/" + std::to_string(oldFd);
     int fd = dos::Fs().Open(self.c_str(), O_WRONLY, 0);
@@ -60,7 +65,7 @@ int ReplaceWithOutput(const std::string &path, const TempNames &names, int oldFd
             return CRYPT_WRITE_ERROR;
         }
         if (wipeOld)
-            WipeThroughDescriptor(oldFd);
+            WipeThroughDescriptor(oldFd, 1);
         fs.Unlink(out);
         SyncFolders(path, names.output);
         return CRYPT_OK;
@@ -79,6 +84,6 @@ int ReplaceWithOutput(const std::string &path, const TempNames &names, int oldFd
     if (SyncFolders(path, names.output) != 0)
         return CRYPT_WRITE_ERROR;
     if (wipeOld)
-        WipeThroughDescriptor(oldFd);
+        WipeThroughDescriptor(oldFd, 0);
     return CRYPT_OK;
 }
