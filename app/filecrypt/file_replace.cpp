@@ -57,6 +57,13 @@ int ReplaceWithOutput(const std::string &path, const TempNames &names, int oldFd
     // Swapping the two names keeps the old contents under the output name, from where
     // a failed directory fsync can still swap them back.
     if (fs.Exchange(out, path.c_str()) == 0) {
+        // Another program may have put a file under the name since the check above; it
+        // is now under the output name and gets its name back.
+        if (fs.Lstat(out, &named) != 0 || !SameFile(held, named)) {
+            if (fs.Exchange(out, path.c_str()) == 0)
+                fs.Unlink(out);
+            return CRYPT_READ_ERROR;
+        }
         if (SyncFolders(path, names.output) != 0) {
             if (fs.Exchange(out, path.c_str()) == 0) {
                 fs.Unlink(out);

@@ -145,6 +145,28 @@ TEST_F(EngineFixture, ALinkMadeDuringTheRunKeepsItsContents) {
     }
 }
 
+// Another program saves a new version under the name at the very moment the engine
+// puts its output there: the new version stays, the engine's output goes.
+TEST_F(EngineFixture, ANewVersionSavedAtTheLastMomentIsKept) {
+    for (bool encrypt : {true, false}) {
+        SCOPED_TRACE(encrypt ? "encrypt" : "decrypt");
+        MakeFile(Pattern(50000));
+        if (!encrypt) {
+            ASSERT_EQ(EncryptOneFile(path, kKey, false, CIPHER_SOFTWARE), CRYPT_OK);
+        }
+        dos::ScopedFaultFs fs;
+        fs->RunBeforeNth(dos::FileOp::Rename, 1, [&] {
+            WriteFile(path + ".new", "saved meanwhile");
+            std::rename((path + ".new").c_str(), path.c_str());
+        });
+        const int r = encrypt ? EncryptOneFile(path, kKey, false, CIPHER_SOFTWARE)
+                              : DecryptOneFile(path, kKey, false, CIPHER_SOFTWARE);
+        EXPECT_EQ(r, CRYPT_READ_ERROR);
+        EXPECT_EQ(ReadFile(path), "saved meanwhile");
+        EXPECT_EQ(NamesIn(dir.Path()), OnlyTheFile());
+    }
+}
+
 TEST_F(EngineFixture, AFolderThatCannotBeReadOrWrittenChangesNothing) {
     MakeFile("plain");
     const FileState before = StateOf(path);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -111,6 +112,41 @@ TEST_F(Engine, FilesUnderTheTemporaryNamesGoWhateverTheOutcome) {
     WriteFile(dir / aside, "stale");
     EXPECT_EQ(DecryptOneFile(path, kKey, false, CIPHER_SOFTWARE), CRYPT_NOT_ENCRYPTED);
     EXPECT_EQ(NamesIn(dir.Path()), OnlyTheFile());
+}
+
+// A file refused by the first checks, and every check alone, leaves files under the
+// temporary names where they are.
+TEST_F(Engine, FilesUnderTheTemporaryNamesStayWhenTheFileIsRefusedOrOnlyChecked) {
+    const std::uint8_t number = static_cast<std::uint8_t>(::getpid() & 0xFF);
+    char out[16], aside[16];
+    std::snprintf(out, sizeof out, "BRIEF.$%02X", number);
+    std::snprintf(aside, sizeof aside, "BRIEF.$%02X", static_cast<std::uint8_t>(number + 1));
+    WriteFile(dir / out, "stale");
+    WriteFile(dir / aside, "stale");
+    const std::set<std::string> all = {"BRIEF.TXT", out, aside};
+    struct Case {
+        const char *what;
+        const char *contents;
+        std::function<int()> run;
+        int code;
+    };
+    const Case cases[] = {
+        {"encrypt empty", "", [&] { return EncryptOneFile(path, kKey, false, CIPHER_SOFTWARE); },
+         CRYPT_EMPTY_FILE},
+        {"decrypt empty", "", [&] { return DecryptOneFile(path, kKey, true, CIPHER_SOFTWARE); },
+         CRYPT_EMPTY_FILE},
+        {"check for encrypt", "plain",
+         [&] { return CheckOneFile(path, kKey, false, CIPHER_SOFTWARE); }, CRYPT_OK},
+        {"check for decrypt", "plain",
+         [&] { return CheckOneFile(path, kKey, true, CIPHER_SOFTWARE); }, CRYPT_NOT_ENCRYPTED},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        MakeFile(c.contents);
+        EXPECT_EQ(c.run(), c.code);
+        EXPECT_EQ(NamesIn(dir.Path()), all);
+        EXPECT_EQ(ReadFile(dir / out), "stale");
+    }
 }
 
 TEST_F(Engine, AFileNamedLikeItsOwnTemporaryFileIsKept) {
