@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <pty.h>
 #include <sys/stat.h>
 
@@ -204,16 +205,13 @@ TEST_F(Cli, AnotherProgramDirectoryTakesTheLog) {
 
 namespace {
 
-// Runs velmcrypt with its standard error on a pseudo-terminal; returns what it wrote there.
-std::string RunOnTerminal(const ProgramCopy &program, const std::vector<std::string> &args) {
-    int master = -1, slave = -1;
-    if (::openpty(&master, &slave, nullptr, nullptr, nullptr) != 0)
-        return "no terminal";
+// Starts velmcrypt with fd as its standard error (and the test's own input and output).
+pid_t StartWithStandardError(const ProgramCopy &program, const std::vector<std::string> &args,
+                             int fd) {
     pid_t pid = ::fork();
     if (pid == 0) {
-        ::dup2(slave, 2);
-        ::close(master);
-        ::close(slave);
+        ::dup2(fd, 2);
+        ::close(fd);
         std::vector<char *> argv;
         std::string path = program.Program();
         argv.push_back(path.data());
@@ -223,6 +221,16 @@ std::string RunOnTerminal(const ProgramCopy &program, const std::vector<std::str
         ::execv(path.c_str(), argv.data());
         ::_exit(127);
     }
+    return pid;
+}
+
+// Runs velmcrypt with its standard error on a pseudo-terminal; returns what it wrote there.
+std::string RunOnTerminal(const ProgramCopy &program, const std::vector<std::string> &args) {
+    int master = -1, slave = -1;
+    if (::openpty(&master, &slave, nullptr, nullptr, nullptr) != 0)
+        return "no terminal";
+    ::fcntl(master, F_SETFD, FD_CLOEXEC);
+    pid_t pid = StartWithStandardError(program, args, slave);
     ::close(slave);
     std::string out;
     char buf[4096];
@@ -232,6 +240,32 @@ std::string RunOnTerminal(const ProgramCopy &program, const std::vector<std::str
     int ws;
     ::waitpid(pid, &ws, 0);
     return out;
+}
+
+// A standard error that nobody reads ends the run at the first message (SIGPIPE); the
+// seal question is answered before that, so its empty output file never stays.
+TEST_F(Cli, AStandardErrorNobodyReadsLeavesNoOutputFile) {
+    const std::string f = File("f.txt", Pattern(5000));
+    ASSERT_EQ(program.Run({"encrypt", kKeyArg, f}).status, 0);
+    const std::string encrypted = ReadFile(f);
+    for (const char *answer : {"--on-seal-error=keep", "--on-seal-error=decrypt"}) {
+        SCOPED_TRACE(answer);
+        int pipeFds[2];
+        ASSERT_EQ(::pipe(pipeFds), 0);
+        ::close(pipeFds[0]);
+        pid_t pid = StartWithStandardError(program, {"decrypt", answer, kKeyArg, f}, pipeFds[1]);
+        ::close(pipeFds[1]);
+        int ws;
+        ASSERT_EQ(::waitpid(pid, &ws, 0), pid);
+        for (auto &e : std::filesystem::directory_iterator(program.Dir().Path()))
+            EXPECT_EQ(e.path().filename().string().find(".$"), std::string::npos)
+                << "left behind: " << e.path().filename();
+        if (ReadFile(f) != encrypted) {
+            EXPECT_EQ(ReadFile(f), Pattern(5000));
+            ::chmod(f.c_str(), 0600);
+            WriteFile(f, encrypted);
+        }
+    }
 }
 
 TEST_F(Cli, ALargeFileShowsAProgressBarOnATerminal) {
