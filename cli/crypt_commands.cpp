@@ -19,6 +19,7 @@
 #include "cli/progress_bar.h"
 #include "platform/dos/file_io.h"
 #include "platform/dos/file_system.h"
+#include "platform/dos/signal_hold.h"
 
 namespace {
 
@@ -130,6 +131,9 @@ int RunDecrypt(CliContext &context) {
         return UsageError("--on-seal-error= erwartet keep oder decrypt.");
     const bool checkSeal = !run.options.Has("no-seal-check");
     return ForEachFile(run, [&](const std::string &path) {
+        // The empty output file a seal question leaves goes only with the answer, so an
+        // interrupt waits for the answer as well.
+        dos::SignalHold hold;
         int r = DecryptOneFile(path, run.key.data(), checkSeal, run.cipher);
         if (r == CRYPT_OK) {
             Log(context, run, DecryptedLogLine(run.keyName, path));

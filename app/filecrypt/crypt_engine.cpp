@@ -334,12 +334,14 @@ int FinishSealQuestion(const std::string &path, const std::uint8_t *userKey, boo
     if (st.st_dev != asked.st_dev || st.st_ino != asked.st_ino || st.st_size != asked.st_size ||
         st.st_mtim.tv_sec != asked.st_mtim.tv_sec || st.st_mtim.tv_nsec != asked.st_mtim.tv_nsec)
         return CRYPT_READ_ERROR;
-    int fd = dos::Fs().Open(names.output.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_TRUNC, 0);
+    // Emptied only once it is known to be a plain file of its own.
+    int fd = dos::Fs().Open(names.output.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK, 0);
     if (fd < 0)
         return CRYPT_WRITE_ERROR;
     dos::ScopedFd out(fd);
     struct stat outSt;
-    if (dos::Fs().Fstat(fd, &outSt) != 0 || !S_ISREG(outSt.st_mode) || outSt.st_nlink != 1)
+    if (dos::Fs().Fstat(fd, &outSt) != 0 || !S_ISREG(outSt.st_mode) || outSt.st_nlink != 1 ||
+        dos::Fs().Ftruncate(fd, 0) != 0)
         return CRYPT_WRITE_ERROR;
 
     DataBuffer buffer = AllocateBuffer();

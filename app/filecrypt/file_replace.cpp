@@ -22,8 +22,13 @@ int SyncFolders(const std::string &path, const std::string &output) {
 }
 
 // Overwrites the old contents through their descriptor, which reaches them whatever
-// name they have now, or none.
-void WipeThroughDescriptor(int oldFd) {
+// name they have now, or none; ownNames is how many names the engine itself still gives
+// them. Contents that have gained another name meanwhile (a hard link) are not ours to
+// wipe.
+void WipeThroughDescriptor(int oldFd, nlink_t ownNames) {
+    struct stat st;
+    if (dos::Fs().Fstat(oldFd, &st) != 0 || st.st_nlink > ownNames)
+        return;
     dos::Fs().Fchmod(oldFd, S_IRUSR | S_IWUSR);
     std::string self = "/proc/self/fd/" + std::to_string(oldFd);
     int fd = dos::Fs().Open(self.c_str(), O_WRONLY, 0);
@@ -52,6 +57,13 @@ int ReplaceWithOutput(const std::string &path, const TempNames &names, int oldFd
     // Swapping the two names keeps the old contents under the output name, from where
     // a failed directory fsync can still swap them back.
     if (fs.Exchange(out, path.c_str()) == 0) {
+        // Another program may have put a file under the name since the check above; it
+        // is now under the output name and gets its name back.
+        if (fs.Lstat(out, &named) != 0 || !SameFile(held, named)) {
+            if (fs.Exchange(out, path.c_str()) == 0)
+                fs.Unlink(out);
+            return CRYPT_READ_ERROR;
+        }
         if (SyncFolders(path, names.output) != 0) {
             if (fs.Exchange(out, path.c_str()) == 0) {
                 fs.Unlink(out);
@@ -60,7 +72,7 @@ int ReplaceWithOutput(const std::string &path, const TempNames &names, int oldFd
             return CRYPT_WRITE_ERROR;
         }
         if (wipeOld)
-            WipeThroughDescriptor(oldFd);
+            WipeThroughDescriptor(oldFd, 1);
         fs.Unlink(out);
         SyncFolders(path, names.output);
         return CRYPT_OK;
@@ -79,6 +91,6 @@ int ReplaceWithOutput(const std::string &path, const TempNames &names, int oldFd
     if (SyncFolders(path, names.output) != 0)
         return CRYPT_WRITE_ERROR;
     if (wipeOld)
-        WipeThroughDescriptor(oldFd);
+        WipeThroughDescriptor(oldFd, 0);
     return CRYPT_OK;
 }

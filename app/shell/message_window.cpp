@@ -15,14 +15,14 @@
 
 namespace {
 
-struct ButtonSpec {
+struct ButtonKind {
     std::uint16_t bit;
     const char *label;
     int answer;
 };
 
 // Left to right on the screen; not the order of the bits.
-constexpr ButtonSpec kButtons[] = {
+constexpr ButtonKind kButtons[] = {
     {MSGBTN_OK, "~OK", MSGANS_OK},
     {MSGBTN_YES, "~Ja", MSGANS_YES},
     {MSGBTN_NO, "~Nein", MSGANS_NO},
@@ -108,12 +108,12 @@ MessageWindow::MessageWindow(const char *title, const char *icon, std::uint16_t 
     Add(std::move(text));
 
     int column = (width - kButtonStep * buttonCount) / 2 + 1;
-    for (const ButtonSpec &spec : kButtons) {
-        if (!(buttons & spec.bit))
+    for (const ButtonKind &kind : kButtons) {
+        if (!(buttons & kind.bit))
             continue;
-        auto button = std::make_unique<kit::Button>(spec.label);
+        auto button = std::make_unique<kit::Button>(kind.label);
         button->place = {column, height - 2, kButtonWidth, 1};
-        button->value = spec.answer;
+        button->value = kind.answer;
         button->flags |= kit::OF_SEND_MESSAGE;
         Add(std::move(button));
         column += kButtonStep;

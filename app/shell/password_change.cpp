@@ -29,7 +29,10 @@ bool SaveWithRetry(Configuration &config) {
 void ChangePassword(Configuration &config) {
     std::int16_t loggedOn = 0;
     LogonDialog logon(config);
-    if (logon.RunLogon(loggedOn) == PASSWORD_CANCEL)
+    const int result = logon.RunLogon(loggedOn);
+    // Closing the dialog (Esc) gives no answer at all: that is a cancel, not a failed
+    // logon (when the terminal has gone, the main loop ends the program anyway).
+    if (result == PASSWORD_CANCEL || result == 0)
         return;
     if (loggedOn == 0) {
         MessageWindow end("Programmende", "HAND", MSGBTN_OK, "%s", TOO_MANY_ATTEMPTS_TEXT);

@@ -14,7 +14,8 @@ inline constexpr const char *PASSWORD_NOT_CHANGED_TEXT =
     "Die Schlüsseldatei konnte nicht geschrieben werden.\r\nDas Passwort wurde nicht verändert.";
 
 // Runs the change. After three wrong old passwords it puts KIT_EXIT in the event queue,
-// so that the program ends without the exit question.
+// so that the program ends without the exit question; cancelling or closing a dialog
+// changes nothing.
 void ChangePassword(Configuration &config);
 
 #endif

@@ -30,6 +30,7 @@ int RunProgram(std::unique_ptr<kit::Display> display, const std::string &program
         std::make_unique<kit::EventManager>(*display, kit::EventManager::kDefaultQueueSize);
     auto windows = std::make_unique<kit::WindowManager>(*display, *events, ConfirmExit);
 
+    RegisterMainWindowFunctions(); // before the window file names them
     auto storage =
         std::make_unique<kit::Storage>(WindowFilePath(programDirectory), ProgramWindowNames());
     if (storage->Error() != 0) {
@@ -43,7 +44,6 @@ int RunProgram(std::unique_ptr<kit::Display> display, const std::string &program
     }
     auto errors = std::make_unique<kit::ErrorSystem>(*windows);
     auto help = std::make_unique<kit::HelpSystem>(*storage, *windows, HELP_TOPIC_DEFAULT);
-    RegisterMainWindowFunctions();
 
     auto config = std::make_unique<Configuration>(programDirectory);
     SeedRandomGenerator(static_cast<unsigned>(std::time(nullptr)));

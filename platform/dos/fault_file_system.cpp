@@ -1,6 +1,7 @@
 #include "platform/dos/fault_file_system.h"
 
 #include <cerrno>
+#include <utility>
 
 namespace dos {
 
@@ -14,6 +15,10 @@ void FaultFileSystem::ShortWriteNth(int n, std::size_t bytes) {
     fired_ = false;
 }
 
+void FaultFileSystem::RunBeforeNth(FileOp op, int n, std::function<void()> action) {
+    hook_ = Hook{op, n, std::move(action)};
+}
+
 void FaultFileSystem::FakeFreeSpace(unsigned long blockSize, fsblkcnt_t freeBlocks) {
     struct statvfs st {};
     st.f_bsize = st.f_frsize = blockSize;
@@ -25,6 +30,7 @@ void FaultFileSystem::FakeFreeSpace(unsigned long blockSize, fsblkcnt_t freeBloc
 void FaultFileSystem::Reset() {
     calls_.fill(0);
     fault_.reset();
+    hook_.reset();
     freeSpace_.reset();
     fired_ = false;
 }
@@ -32,6 +38,8 @@ void FaultFileSystem::Reset() {
 bool FaultFileSystem::Strikes(FileOp op) {
     int count = ++calls_[static_cast<int>(op)];
     shortNow_ = false;
+    if (hook_ && hook_->op == op && hook_->n == count)
+        hook_->action();
     if (!fault_ || fault_->op != op)
         return false;
     if (count != fault_->n && !(fault_->sticky && count > fault_->n))

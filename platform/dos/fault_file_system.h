@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstddef>
+#include <functional>
 #include <optional>
 
 #include "platform/dos/file_system.h"
@@ -19,10 +20,13 @@ class FaultFileSystem final : public FileSystem {
     void FailNth(FileOp op, int n, int err, bool sticky = false);
     // The n-th write writes at most `bytes` bytes and reports that count.
     void ShortWriteNth(int n, std::size_t bytes);
+    // Runs action just before the n-th call of kind op goes to the real file system, as
+    // another program changing the folder at that moment would.
+    void RunBeforeNth(FileOp op, int n, std::function<void()> action);
     // Every fstatvfs reports a file system of blocks of blockSize bytes with freeBlocks
     // of them free for this user.
     void FakeFreeSpace(unsigned long blockSize, fsblkcnt_t freeBlocks);
-    // Forgets the counts, the planned fault and the faked free space.
+    // Forgets the counts, the planned fault and action and the faked free space.
     void Reset();
 
     int Calls(FileOp op) const { return calls_[static_cast<int>(op)]; }
@@ -61,6 +65,12 @@ class FaultFileSystem final : public FileSystem {
 
     std::array<int, kFileOpCount> calls_{};
     std::optional<Fault> fault_;
+    struct Hook {
+        FileOp op;
+        int n;
+        std::function<void()> action;
+    };
+    std::optional<Hook> hook_;
     bool fired_ = false;
     bool shortNow_ = false;
     std::optional<struct statvfs> freeSpace_;

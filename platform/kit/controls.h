@@ -135,12 +135,25 @@ class VerticalList : public Object {
     int top_ = 0;
 };
 
-// A line showing the chosen entry; Up and Down (or a click) step through the entries.
+// A line showing the chosen entry. Up and Down step through the entries; F4, Alt+Down,
+// Space or a click open the list below it, where arrows move, Enter, Space or a click
+// choose (KIT_SELECT) and Esc closes it again.
 class ComboBox : public VerticalList {
   public:
     ComboBox();
+    static constexpr int kRows = 8; // entries the open list shows at once
+    bool IsOpen() const { return open_; }
     void Draw(const Painter &painter) const override;
+    void DrawOverlay(const Painter &painter) const override;
     int HandleEvent(Event &event) override;
+    void Leave() override { open_ = false; }
+
+  private:
+    int HandleOpen(Event &event);
+    void Pick(int index, Event &cause);
+    bool open_ = false;
+    int pick_ = 0;
+    int first_ = 0; // first entry shown in the open list
 };
 
 class ScrollBar : public Object {

@@ -145,14 +145,17 @@ void VerticalList::Draw(const Painter &p) const {
     for (const auto &c : Children())
         scroll |= c->Class() == ObjectClass::ScrollBar;
     const int width = place.width - (scroll ? 1 : 0);
-    const bool current = IsCurrent();
+    const bool focused = IsCurrent();
     p.Fill(0, 0, width, height, U' ', Paint::Field);
+    // Entries may have gone since the list last scrolled.
+    const int top = std::clamp(top_, 0, std::max(0, static_cast<int>(entries.size()) - height));
+    const int current = std::clamp(current_, 0, std::max(0, static_cast<int>(entries.size()) - 1));
     for (int r = 0; r < height; ++r) {
-        const int i = top_ + r;
+        const int i = top + r;
         if (i >= static_cast<int>(entries.size()))
             break;
         const Object *e = entries[static_cast<std::size_t>(i)];
-        const Paint paint = (current && i == current_) ? Paint::ListCurrent
+        const Paint paint = (focused && i == current) ? Paint::ListCurrent
                             : e->IsSelected()          ? Paint::ListSelected
                             : !e->IsEnabled()          ? Paint::Disabled
                                                        : Paint::Field;
@@ -171,7 +174,7 @@ void VerticalList::Draw(const Painter &p) const {
             p.Put(width, height - 1, U'▼', Paint::Frame);
         const int n = static_cast<int>(entries.size());
         if (n > height && height > 2)
-            p.Put(width, 1 + (current_ * (height - 3)) / std::max(1, n - 1), U'█', Paint::Frame);
+            p.Put(width, 1 + (current * (height - 3)) / std::max(1, n - 1), U'█', Paint::Frame);
     }
 }
 
@@ -188,24 +191,116 @@ void ComboBox::Draw(const Painter &p) const {
     p.Put(width - 1, 0, U'▼', Paint::Button);
 }
 
+void ComboBox::DrawOverlay(const Painter &p) const {
+    if (!open_ || !IsCurrent())
+        return;
+    const auto entries = Entries();
+    const int n = static_cast<int>(entries.size());
+    const int rows = std::min(n, kRows);
+    const int width = place.width > 0 ? place.width : 20;
+    p.Shade(width, 2, 2, rows + 2);
+    p.Shade(2, rows + 3, width, 1);
+    p.Fill(0, 1, width, rows + 2, U' ', Paint::Menu);
+    for (int c = 1; c < width - 1; ++c) {
+        p.Put(c, 1, U'─', Paint::Menu);
+        p.Put(c, rows + 2, U'─', Paint::Menu);
+    }
+    for (int r = 2; r < rows + 2; ++r) {
+        p.Put(0, r, U'│', Paint::Menu);
+        p.Put(width - 1, r, U'│', Paint::Menu);
+    }
+    p.Put(0, 1, U'┌', Paint::Menu);
+    p.Put(width - 1, 1, U'┐', Paint::Menu);
+    p.Put(0, rows + 2, U'└', Paint::Menu);
+    p.Put(width - 1, rows + 2, U'┘', Paint::Menu);
+    for (int r = 0; r < rows; ++r) {
+        const int i = first_ + r;
+        if (i >= n)
+            break;
+        const Paint paint = i == pick_ ? Paint::MenuCurrent : Paint::Menu;
+        p.Fill(1, r + 2, width - 2, 1, U' ', paint);
+        const std::u32string text = ParseLabel(entries[static_cast<std::size_t>(i)]->Text()).text;
+        for (int k = 0; k < static_cast<int>(text.size()) && k < width - 3; ++k)
+            p.Put(2 + k, r + 2, text[static_cast<std::size_t>(k)], paint);
+    }
+}
+
+void ComboBox::Pick(int index, Event &cause) {
+    const auto entries = Entries();
+    open_ = false;
+    if (index < 0 || index >= static_cast<int>(entries.size()))
+        return;
+    Object *entry = entries[static_cast<std::size_t>(index)];
+    SetCurrentEntry(entry, &cause);
+    Choose(entry, cause, KIT_SELECT);
+}
+
+int ComboBox::HandleOpen(Event &event) {
+    const int n = static_cast<int>(Entries().size());
+    const int rows = std::min(n, kRows);
+    if (event.code == E_MOUSE) {
+        const Rect r = ScreenRect();
+        const int row = event.position.row - r.top - 2;
+        const int column = event.position.column - r.left;
+        const int width = place.width > 0 ? place.width : 20;
+        if (column >= 0 && column < width && row >= 0 && row < rows) {
+            Pick(first_ + row, event);
+            return E_MOUSE;
+        }
+        open_ = false;
+        return event.position.row == r.top && column >= 0 && column < width ? E_MOUSE : KIT_UNKNOWN;
+    }
+    if (event.code != E_KEY)
+        return KIT_UNKNOWN;
+    if (event.key == KEY_TAB || event.key == KEY_BACKTAB) {
+        open_ = false;
+        return KIT_UNKNOWN;
+    }
+    if (event.modifiers == 0) {
+        switch (event.key) {
+        case KEY_UP: pick_ = std::max(0, pick_ - 1); break;
+        case KEY_DOWN: pick_ = std::min(n - 1, pick_ + 1); break;
+        case KEY_PGUP: pick_ = std::max(0, pick_ - rows); break;
+        case KEY_PGDN: pick_ = std::min(n - 1, pick_ + rows); break;
+        case KEY_HOME: pick_ = 0; break;
+        case KEY_END: pick_ = n - 1; break;
+        case KEY_ENTER:
+        case U' ': Pick(pick_, event); return E_KEY;
+        case KEY_ESC: open_ = false; return E_KEY;
+        default: break;
+        }
+    }
+    if (pick_ < first_)
+        first_ = pick_;
+    if (pick_ >= first_ + rows)
+        first_ = pick_ - rows + 1;
+    return E_KEY;
+}
+
 int ComboBox::HandleEvent(Event &event) {
     const auto entries = Entries();
     const int n = static_cast<int>(entries.size());
     if (n == 0)
         return KIT_UNKNOWN;
+    if (open_)
+        return HandleOpen(event);
+    const bool opens = event.code == E_MOUSE || event.IsKey(KeyF(4)) || event.IsKey(U' ') ||
+                       event.IsKey(KEY_DOWN, MOD_ALT);
+    if (opens) {
+        open_ = true;
+        pick_ = std::clamp(current_, 0, n - 1);
+        first_ = std::max(0, pick_ - kRows + 1);
+        return event.code;
+    }
     int step = 0;
-    if (event.code == E_MOUSE)
+    if (event.IsKey(KEY_DOWN))
         step = 1;
-    else if (event.code == E_KEY && event.modifiers == 0 && event.key == KEY_DOWN)
-        step = 1;
-    else if (event.code == E_KEY && event.modifiers == 0 && event.key == KEY_UP)
+    else if (event.IsKey(KEY_UP))
         step = -1;
     else
         return KIT_UNKNOWN;
     const int target = ((std::clamp(current_, 0, n - 1) + step) % n + n) % n;
-    Object *entry = entries[static_cast<std::size_t>(target)];
-    SetCurrentEntry(entry, &event);
-    Choose(entry, event, KIT_SELECT);
+    Pick(target, event);
     return event.code;
 }
 

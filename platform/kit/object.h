@@ -159,6 +159,11 @@ class Object {
     virtual bool CursorAt(Point &cell) const;
     // An entry was added to a list-like parent.
     virtual void ChildAdded(Object *) {}
+    // Drawn after every control of the window (an open drop-down list), from the
+    // object's own origin.
+    virtual void DrawOverlay(const Painter &) const {}
+    // The object stopped being current.
+    virtual void Leave() {}
 
   protected:
     std::string text_;

@@ -25,6 +25,11 @@ constexpr char32_t Backspace = kit::KEY_BACKSPACE, Tab = kit::KEY_TAB, Enter = k
 
 #include <curses.h>
 
+// When newterm fails (an unknown TERM) ncurses loses the screen record it had begun; the
+// program then ends anyway. Builds with the leak checker are told so.
+extern "C" const char *__lsan_default_suppressions() { return "leak:new_prescr\n"; }
+extern "C" const char *__lsan_default_options() { return "print_suppressions=0"; }
+
 namespace kit {
 
 namespace {

@@ -133,8 +133,10 @@ bool Window::SetCurrent(Object *object, Event *cause) {
     Event &why = cause ? *cause : none;
     Object *old = current_;
     current_ = object;
-    if (old)
+    if (old) {
+        old->Leave();
         old->CallUser(why, KIT_NOT_CURRENT);
+    }
     if (object && current_ == object)
         object->CallUser(why, KIT_CURRENT);
     return true;
@@ -221,10 +223,6 @@ int Window::HandleKey(Event &event) {
         menu->Open(0, event);
         return E_KEY;
     }
-    if ((key == KEY_ESC && mods == 0) || (key == KeyF(4) && mods == MOD_ALT)) {
-        PutEvent(KIT_CLOSE);
-        return KIT_CLOSE;
-    }
     if (mods == MOD_ALT && key < KEY_SPECIAL) {
         const char32_t letter = FoldLetter(key);
         if (menu && menu->OpenByHotKey(letter, event))
@@ -238,6 +236,10 @@ int Window::HandleKey(Event &event) {
         const int r = current_->HandleEvent(event);
         if (r != KIT_UNKNOWN)
             return r;
+    }
+    if ((key == KEY_ESC && mods == 0) || (key == KeyF(4) && mods == MOD_ALT)) {
+        PutEvent(KIT_CLOSE);
+        return KIT_CLOSE;
     }
     if ((key == KEY_TAB && mods == 0) || (key == KEY_DOWN && mods == 0) ||
         (key == KEY_RIGHT && mods == 0)) {
@@ -299,6 +301,9 @@ int Window::HandleMouse(Event &event) {
     if (PullDownMenu *menu = MenuBar())
         if (menu->Click(column, row, event))
             return E_MOUSE;
+    if (current_ && current_->Class() == ObjectClass::ComboBox &&
+        static_cast<ComboBox *>(current_)->IsOpen() && current_->HandleEvent(event) != KIT_UNKNOWN)
+        return E_MOUSE;
     Object *o = ObjectAt(column, row);
     if (!o)
         return KIT_UNKNOWN;
@@ -356,6 +361,14 @@ void Window::Draw(const Painter &p) const {
     for (const auto &c : Children())
         if (!IsFramePart(c->Class()) && c->Class() != ObjectClass::PullDownMenu)
             c->Draw(p.At(c->place.left, c->place.top));
+    auto overlays = [&](auto &self, const Object &o, const Painter &at) -> void {
+        for (const auto &c : o.Children()) {
+            const Painter here = at.At(c->place.left, c->place.top);
+            c->DrawOverlay(here);
+            self(self, *c, here);
+        }
+    };
+    overlays(overlays, *this, p);
     if (PullDownMenu *menu = MenuBar())
         menu->Draw(p.At(menu->place.left, menu->place.top));
 }

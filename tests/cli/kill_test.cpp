@@ -6,6 +6,7 @@
 #include <chrono>
 #include <csignal>
 #include <random>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 
@@ -41,6 +42,22 @@ void RemoveLeftovers(const ProgramCopy &program, const std::string &keep,
     }
 }
 
+// Starts velmcrypt with args, sends it signal after delay microseconds and waits for
+// its end. False when it could not be started.
+bool RunAndSignal(const ProgramCopy &program, const std::vector<std::string> &args, long long delay,
+                  int signal) {
+    int outFd, errFd;
+    pid_t pid = program.Start(args, {}, outFd, errFd);
+    if (pid <= 0)
+        return false;
+    std::this_thread::sleep_for(std::chrono::microseconds(delay));
+    ::kill(pid, signal);
+    int ws;
+    ::waitpid(pid, &ws, 0);
+    ::close(outFd), ::close(errFd);
+    return true;
+}
+
 TEST(KillTest, AKilledRunLeavesTheOldOrTheNewContents) {
     ProgramCopy program;
     const std::string path = program / "LARGE.DAT";
@@ -72,17 +89,10 @@ TEST(KillTest, AKilledRunLeavesTheOldOrTheNewContents) {
         std::uniform_int_distribution<long long> pick(
             0, std::chrono::duration_cast<std::chrono::microseconds>(span).count());
 
-        int outFd, errFd;
         const std::vector<std::string> args =
             encrypting ? std::vector<std::string>{"encrypt", "--seal", kKeyArg, path}
                        : std::vector<std::string>{"decrypt", kKeyArg, path};
-        pid_t pid = program.Start(args, {}, outFd, errFd);
-        ASSERT_GT(pid, 0);
-        std::this_thread::sleep_for(std::chrono::microseconds(pick(random)));
-        ::kill(pid, SIGKILL);
-        int ws;
-        ::waitpid(pid, &ws, 0);
-        ::close(outFd), ::close(errFd);
+        ASSERT_TRUE(RunAndSignal(program, args, pick(random), SIGKILL));
 
         const std::string now = ReadFile(path);
         if (now == before) {
@@ -126,20 +136,58 @@ TEST(KillTest, AnInterruptWaitsUntilTheFileIsDone) {
     const int signals[] = {SIGINT, SIGTERM, SIGHUP};
     for (int round = 0; round < 9; ++round) {
         SCOPED_TRACE(round);
-        int outFd, errFd;
-        pid_t pid = program.Start({"encrypt", kKeyArg, path}, {}, outFd, errFd);
-        ASSERT_GT(pid, 0);
-        std::this_thread::sleep_for(std::chrono::microseconds(pick(random)));
-        ::kill(pid, signals[round % 3]);
-        int ws;
-        ::waitpid(pid, &ws, 0);
-        ::close(outFd), ::close(errFd);
+        ASSERT_TRUE(
+            RunAndSignal(program, {"encrypt", kKeyArg, path}, pick(random), signals[round % 3]));
         RemoveLeftovers(program, "LARGE.DAT", true);
         if (ReadFile(path) != plain) {
             CliResult r = program.Run({"decrypt", "--no-seal-check", kKeyArg, path});
             ASSERT_EQ(r.status, 0) << r.err;
             ASSERT_EQ(ReadFile(path), plain);
         }
+    }
+}
+
+} // namespace
+
+namespace {
+
+// An interrupt during the seal check of a file whose seal does not match waits for the
+// answer of --on-seal-error: the empty output file the question keeps never stays.
+TEST(KillTest, AnInterruptDuringTheSealQuestionLeavesNoOutputFile) {
+    ProgramCopy program;
+    const std::string path = program / "LARGE.DAT";
+    const std::string plain = Pattern(8u << 20);
+    WriteFile(path, plain);
+    ASSERT_EQ(program.Run({"encrypt", "--seal", kKeyArg, path}).status, 0);
+    std::string tampered = ReadFile(path);
+    tampered.back() = static_cast<char>(tampered.back() ^ 1);
+    ::chmod(path.c_str(), 0600);
+    WriteFile(path, tampered);
+    auto start = std::chrono::steady_clock::now();
+    ASSERT_EQ(program.Run({"decrypt", "--on-seal-error=keep", kKeyArg, path}).status, 150);
+    const auto span = std::chrono::steady_clock::now() - start;
+    RemoveLeftovers(program, "LARGE.DAT", true);
+
+    std::mt19937 random(11);
+    std::uniform_int_distribution<long long> pick(
+        0, std::chrono::duration_cast<std::chrono::microseconds>(span).count());
+    const int signals[] = {SIGINT, SIGTERM, SIGHUP};
+    for (int round = 0; round < 12; ++round) {
+        SCOPED_TRACE(round);
+        const bool decryptAnyway = round % 2 == 1;
+        if (ReadFile(path) != tampered) {
+            ::chmod(path.c_str(), 0600);
+            WriteFile(path, tampered);
+        }
+        const char *answer = decryptAnyway ? "--on-seal-error=decrypt" : "--on-seal-error=keep";
+        ASSERT_TRUE(RunAndSignal(program, {"decrypt", answer, kKeyArg, path}, pick(random),
+                                 signals[round % 3]));
+        RemoveLeftovers(program, "LARGE.DAT", true);
+        const std::string now = ReadFile(path);
+        if (decryptAnyway && now != tampered)
+            ASSERT_EQ(now.size(), plain.size());
+        else
+            ASSERT_TRUE(now == tampered);
     }
 }
 

@@ -169,6 +169,15 @@ TEST(Terminal, ATerminalTooSmallForTheDialogsEndsWithOneLineAndCodeOne) {
               "mindestens 80 x 25.\n");
 }
 
+TEST(Terminal, AnUnknownTerminalTypeEndsWithOneLineAndCodeOne) {
+    ProgramFolder copy;
+    RunOptions options;
+    options.environment = {"TERM=no-such-terminal"};
+    TerminalRun run(copy, options);
+    EXPECT_EQ(run.WaitForExit(), 1);
+    EXPECT_EQ(run.ErrorOutput(), "velmwin: Das Terminal läßt sich nicht öffnen (TERM prüfen).\n");
+}
+
 // The password change: Schlüssel / Passwort wechseln.
 void OpenPasswordChange(TerminalRun &run) {
     run.Keys({"M-s"});

@@ -2,6 +2,7 @@
 // place and out of place, block counts from 1 to the largest run.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <tuple>
 
@@ -80,6 +81,31 @@ INSTANTIATE_TEST_SUITE_P(AllModes, NettleAgreement,
                                                               8191),
                                             ::testing::Bool()),
                          CaseName);
+
+// Output overlapping input at a block offset: each block is read before its own
+// result is written, so the result is that of processing the blocks one by one in
+// order, each from the bytes its input position holds by then.
+TEST(OverlappingBuffers, BehaveAsBlockByBlock) {
+    constexpr int kBlocks = 12, kSpace = kBlocks + 6;
+    const Bytes key = RandomBytes(8, 20), iv = RandomBytes(8, 21);
+    const Bytes initial = RandomBytes(8 * kSpace, 22);
+    for (std::uint16_t mode : kModes)
+        for (int shift : {-3, -1, 1, 2, 3}) {
+            SCOPED_TRACE(::testing::Message() << "mode " << mode << " shift " << shift);
+            const int inBlock = 3, outBlock = inBlock + shift;
+            Bytes expected = initial, chaining = iv;
+            for (int i = 0; i < kBlocks; ++i) {
+                const Bytes block(expected.begin() + 8 * (inBlock + i),
+                                  expected.begin() + 8 * (inBlock + i + 1));
+                const Bytes result = NettleDes(mode, key, chaining, block);
+                std::copy(result.begin(), result.end(), expected.begin() + 8 * (outBlock + i));
+            }
+            Bytes buffer = initial;
+            sorvtest::Call(SORVANE, mode, buffer.data() + 8 * inBlock, buffer.data() + 8 * outBlock,
+                           kBlocks, key.data(), iv.data());
+            EXPECT_EQ(ToHex(buffer), ToHex(expected));
+        }
+}
 
 // A CBC stream cut into two calls at every block boundary, iv passed only on the
 // first, gives the bytes of one call over the whole stream.

@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <filesystem>
 #include <unistd.h>
 
 #include "app/filecrypt/cipher_select.h"
@@ -106,6 +107,62 @@ TEST_F(EngineFixture, AFileThatChangesDuringTheRunIsKeptAsItNowIs) {
         EXPECT_EQ(ReadFile(path), change == Change::Grow
                                       ? Pattern(100000) + "appended while encrypting"
                                       : "a new file");
+        EXPECT_EQ(NamesIn(dir.Path()), OnlyTheFile());
+    }
+}
+
+// A second name given to the plain file while it is encrypted keeps the plain contents:
+// the wipe overwrites only contents that no other name holds.
+void LinkTheFile(std::uint64_t, std::uint64_t) {
+    if (gChanged)
+        return;
+    gChanged = true;
+    ::link(gChangePath.c_str(), (gChangePath + ".LNK").c_str());
+}
+
+TEST_F(EngineFixture, ALinkMadeDuringTheRunKeepsItsContents) {
+    const std::string plain = Pattern(100000);
+    for (bool swapNames : {true, false}) {
+        SCOPED_TRACE(swapNames ? "names swapped" : "renamed over");
+        MakeFile(plain);
+        std::filesystem::remove(path + ".LNK");
+        gChangePath = path;
+        gChanged = false;
+        dos::ScopedFaultFs fs;
+        if (!swapNames)
+            fs->FailNth(dos::FileOp::Rename, 1, EINVAL);
+        SetCryptProgress(LinkTheFile);
+        const int r = EncryptOneFile(path, kKey, false, CIPHER_SOFTWARE);
+        SetCryptProgress(nullptr);
+        ASSERT_TRUE(gChanged);
+        EXPECT_EQ(ReadFile(path + ".LNK"), plain);
+        if (r == CRYPT_OK) {
+            EXPECT_EQ(ReadFile(path).size(), 64 + plain.size());
+        } else {
+            EXPECT_EQ(ReadFile(path), plain);
+        }
+        EXPECT_EQ(NamesIn(dir.Path()), (std::set<std::string>{"BRIEF.TXT", "BRIEF.TXT.LNK"}));
+    }
+}
+
+// Another program saves a new version under the name at the very moment the engine
+// puts its output there: the new version stays, the engine's output goes.
+TEST_F(EngineFixture, ANewVersionSavedAtTheLastMomentIsKept) {
+    for (bool encrypt : {true, false}) {
+        SCOPED_TRACE(encrypt ? "encrypt" : "decrypt");
+        MakeFile(Pattern(50000));
+        if (!encrypt) {
+            ASSERT_EQ(EncryptOneFile(path, kKey, false, CIPHER_SOFTWARE), CRYPT_OK);
+        }
+        dos::ScopedFaultFs fs;
+        fs->RunBeforeNth(dos::FileOp::Rename, 1, [&] {
+            WriteFile(path + ".new", "saved meanwhile");
+            std::rename((path + ".new").c_str(), path.c_str());
+        });
+        const int r = encrypt ? EncryptOneFile(path, kKey, false, CIPHER_SOFTWARE)
+                              : DecryptOneFile(path, kKey, false, CIPHER_SOFTWARE);
+        EXPECT_EQ(r, CRYPT_READ_ERROR);
+        EXPECT_EQ(ReadFile(path), "saved meanwhile");
         EXPECT_EQ(NamesIn(dir.Path()), OnlyTheFile());
     }
 }

@@ -65,4 +65,51 @@ TEST_F(BoardFixture, ABoardThatFailsLeavesTheFileUnchanged) {
     EXPECT_EQ(NamesIn(dir.Path()), OnlyTheFile());
 }
 
+// The board stops answering after the first chunk of a pass: 180, the file as it was
+// (a failed seal check only takes read-only off), no output file left.
+bool gBoardLost = false;
+void LoseTheBoard(std::uint64_t, std::uint64_t) {
+    if (!gBoardLost)
+        gBoardLost = INITQUADREL(0x200) != 0;
+}
+
+TEST_F(BoardFixture, ABoardThatFailsDuringThePassLeavesTheFileUnchanged) {
+    const std::string plain = Pattern(100000);
+    struct Case {
+        const char *what;
+        bool encrypted, sealed;
+        int (*run)(const std::string &);
+    };
+    const Case cases[] = {
+        {"encrypt", false, false,
+         [](const std::string &p) { return EncryptOneFile(p, kKey, false, CIPHER_BOARD); }},
+        {"encrypt sealed", false, false,
+         [](const std::string &p) { return EncryptOneFile(p, kKey, true, CIPHER_BOARD); }},
+        {"decrypt", true, true,
+         [](const std::string &p) { return DecryptOneFile(p, kKey, false, CIPHER_BOARD); }},
+        {"decrypt with seal check", true, true,
+         [](const std::string &p) { return DecryptOneFile(p, kKey, true, CIPHER_BOARD); }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(INITQUADREL(0x300), 0);
+        MakeFile(plain, 0640);
+        if (c.encrypted) {
+            ASSERT_EQ(EncryptOneFile(path, kKey, c.sealed, CIPHER_BOARD), CRYPT_OK);
+        }
+        FileState before = StateOf(path);
+        gBoardLost = false;
+        SetCryptProgress(LoseTheBoard);
+        const int r = c.run(path);
+        SetCryptProgress(nullptr);
+        ASSERT_TRUE(gBoardLost);
+        EXPECT_EQ(r, CRYPT_BOARD_ERROR);
+        FileState after = StateOf(path);
+        after.mode &= ~0200u;
+        before.mode &= ~0200u;
+        EXPECT_TRUE(after == before);
+        EXPECT_EQ(NamesIn(dir.Path()), OnlyTheFile());
+    }
+}
+
 } // namespace

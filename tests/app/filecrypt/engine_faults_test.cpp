@@ -35,7 +35,7 @@ const std::map<FileOp, std::set<int>> kAllowed = {
     {FileOp::Stat, {CRYPT_READ_ERROR, CRYPT_WRITE_ERROR, CRYPT_OK}},
     {FileOp::SetTimes, {CRYPT_WRITE_ERROR}},
     {FileOp::Link, {CRYPT_OK}},
-    {FileOp::Truncate, {CRYPT_OK}},
+    {FileOp::Truncate, {CRYPT_WRITE_ERROR}},
 };
 
 const FileOp kAllOps[] = {FileOp::Open,  FileOp::Read,    FileOp::Write,  FileOp::Seek,

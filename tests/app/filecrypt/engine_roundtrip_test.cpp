@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -58,6 +59,24 @@ TEST_F(Engine, AReadOnlyFileComesBackReadOnly) {
     EXPECT_EQ(ReadFile(path), "read only");
 }
 
+TEST_F(Engine, AFileKeepsItsOwnerAndGroup) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only the superuser can give a file to another user";
+    MakeFile("owned by somebody else", 0640);
+    ASSERT_EQ(::chown(path.c_str(), 4321, 4322), 0);
+    for (bool encrypt : {true, false}) {
+        SCOPED_TRACE(encrypt ? "encrypted" : "decrypted");
+        ASSERT_EQ(encrypt ? EncryptOneFile(path, kKey, false, CIPHER_SOFTWARE)
+                          : DecryptOneFile(path, kKey, false, CIPHER_SOFTWARE),
+                  CRYPT_OK);
+        struct stat st;
+        ASSERT_EQ(::stat(path.c_str(), &st), 0);
+        EXPECT_EQ(st.st_uid, 4321u);
+        EXPECT_EQ(st.st_gid, 4322u);
+    }
+    EXPECT_EQ(ReadFile(path), "owned by somebody else");
+}
+
 TEST_F(Engine, AHiddenFileRecordsItsAttributes) {
     path = dir / ".hidden.txt";
     MakeFile("hidden");
@@ -93,6 +112,41 @@ TEST_F(Engine, FilesUnderTheTemporaryNamesGoWhateverTheOutcome) {
     WriteFile(dir / aside, "stale");
     EXPECT_EQ(DecryptOneFile(path, kKey, false, CIPHER_SOFTWARE), CRYPT_NOT_ENCRYPTED);
     EXPECT_EQ(NamesIn(dir.Path()), OnlyTheFile());
+}
+
+// A file refused by the first checks, and every check alone, leaves files under the
+// temporary names where they are.
+TEST_F(Engine, FilesUnderTheTemporaryNamesStayWhenTheFileIsRefusedOrOnlyChecked) {
+    const std::uint8_t number = static_cast<std::uint8_t>(::getpid() & 0xFF);
+    char out[16], aside[16];
+    std::snprintf(out, sizeof out, "BRIEF.$%02X", number);
+    std::snprintf(aside, sizeof aside, "BRIEF.$%02X", static_cast<std::uint8_t>(number + 1));
+    WriteFile(dir / out, "stale");
+    WriteFile(dir / aside, "stale");
+    const std::set<std::string> all = {"BRIEF.TXT", out, aside};
+    struct Case {
+        const char *what;
+        const char *contents;
+        std::function<int()> run;
+        int code;
+    };
+    const Case cases[] = {
+        {"encrypt empty", "", [&] { return EncryptOneFile(path, kKey, false, CIPHER_SOFTWARE); },
+         CRYPT_EMPTY_FILE},
+        {"decrypt empty", "", [&] { return DecryptOneFile(path, kKey, true, CIPHER_SOFTWARE); },
+         CRYPT_EMPTY_FILE},
+        {"check for encrypt", "plain",
+         [&] { return CheckOneFile(path, kKey, false, CIPHER_SOFTWARE); }, CRYPT_OK},
+        {"check for decrypt", "plain",
+         [&] { return CheckOneFile(path, kKey, true, CIPHER_SOFTWARE); }, CRYPT_NOT_ENCRYPTED},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        MakeFile(c.contents);
+        EXPECT_EQ(c.run(), c.code);
+        EXPECT_EQ(NamesIn(dir.Path()), all);
+        EXPECT_EQ(ReadFile(dir / out), "stale");
+    }
 }
 
 TEST_F(Engine, AFileNamedLikeItsOwnTemporaryFileIsKept) {
@@ -255,6 +309,24 @@ TEST_F(Engine, TheSealQuestionFileMustNotChangeMeanwhile) {
     EXPECT_EQ(FinishSealQuestion(path, kKey, true), CRYPT_READ_ERROR);
     EXPECT_EQ(ReadFile(path), changed);
     EXPECT_EQ(FinishSealQuestion(path, kKey, false), CRYPT_READ_ERROR);
+}
+
+// The output file of a seal question is checked before it is emptied: a name planted in
+// its place that leads to another file leaves that file as it was.
+TEST_F(Engine, TheSealQuestionOutputFileIsCheckedBeforeItIsEmptied) {
+    MakeFile(Pattern(100));
+    ASSERT_EQ(EncryptOneFile(path, kKey, false, CIPHER_SOFTWARE), CRYPT_OK);
+    const std::string encrypted = ReadFile(path);
+    ASSERT_EQ(DecryptOneFile(path, kKey, true, CIPHER_SOFTWARE), CRYPT_NO_SEAL);
+    char name[16];
+    std::snprintf(name, sizeof name, "BRIEF.$%02X", static_cast<std::uint8_t>(::getpid() & 0xFF));
+    const std::string output = dir / name, other = dir / "OTHER.TXT";
+    WriteFile(other, "somebody else's file");
+    ASSERT_EQ(::unlink(output.c_str()), 0);
+    ASSERT_EQ(::link(other.c_str(), output.c_str()), 0);
+    EXPECT_EQ(FinishSealQuestion(path, kKey, true), CRYPT_WRITE_ERROR);
+    EXPECT_EQ(ReadFile(other), "somebody else's file");
+    EXPECT_EQ(ReadFile(path), encrypted);
 }
 
 } // namespace

@@ -277,6 +277,28 @@ TEST_F(Program, ThreeWrongOldPasswordsEndTheProgramWithoutTheExitQuestion) {
     EXPECT_TRUE(LogonWorks("geheim1"));
 }
 
+TEST_F(Program, CancellingOrClosingThePasswordChangeChangesNothing) {
+    MakeKeyFile("geheim1");
+    ProgramRun run(dir.Path());
+    run.Line("geheim1");
+    run.Menu(U's', "p");
+    run.Alt(U'a'); // Abbruch at the old password
+    run.Look();
+    run.Menu(U's', "p");
+    run.Script().Key(kit::KEY_ESC); // the dialog closed without an answer
+    run.Look();
+    run.Menu(U's', "p");
+    run.Line("geheim1");
+    run.Script().Key(kit::KEY_ESC); // closed at the new password
+    run.Look();
+    run.Quit();
+    EXPECT_EQ(run.Run(), 0);
+    ASSERT_EQ(run.seen.size(), 3u);
+    for (const std::string &s : run.seen)
+        EXPECT_EQ(s, "VELM-Crypt für Windows 1.3");
+    EXPECT_TRUE(LogonWorks("geheim1"));
+}
+
 TEST_F(Program, AKeyFileThatCannotBeWrittenRetriesThenKeepsTheOldPassword) {
     MakeKeyFile("geheim1");
     const std::string before = ReadFile(dir / "RODURADA.KEY");
