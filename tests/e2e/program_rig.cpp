@@ -36,13 +36,6 @@ std::string ReadAll(const std::string &path) {
 
 } // namespace
 
-ProgramFolder::ProgramFolder() {
-    // A run of the program in the build folder leaves its files there: start afresh.
-    for (const char *name :
-         {"RODURADA.KEY", "RODURADA.KE~", "RODURADA.INI", "RODURADA.IN~", "RODURADA.LOG"})
-        fs::remove(copy_.Dir() / name);
-}
-
 bool ProgramFolder::Exists(const std::string &name) const {
     return fs::exists(Path(name));
 }

@@ -20,7 +20,7 @@ inline constexpr int kUnprivilegedId = 65534;
 // A fresh program directory: the built program without key, settings or log file.
 class ProgramFolder {
   public:
-    ProgramFolder();
+    ProgramFolder() = default;
     std::string Path(const std::string &name) const { return (copy_.Dir() / name).string(); }
     const std::filesystem::path &Dir() const { return copy_.Dir(); }
     bool Exists(const std::string &name) const;

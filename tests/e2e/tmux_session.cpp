@@ -65,8 +65,10 @@ int RunCommand(const std::vector<std::string> &argv, std::string *out) {
 }
 
 ProgramCopy::ProgramCopy(const std::vector<std::string> &extraFiles) : dir_(MakeTempDir("velm-e2e")) {
+    // A run of the program in the build folder leaves its own files there (key file,
+    // settings, log): the copy takes only the program, so every test starts afresh.
     for (const auto &entry : fs::directory_iterator(VELM_BIN_DIR))
-        if (entry.is_regular_file())
+        if (entry.is_regular_file() && !entry.path().filename().string().starts_with("RODURADA."))
             fs::copy_file(entry.path(), dir_ / entry.path().filename());
     for (const std::string &f : extraFiles)
         fs::copy_file(f, dir_ / fs::path(f).filename(), fs::copy_options::overwrite_existing);
