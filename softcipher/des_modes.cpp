@@ -33,39 +33,55 @@ inline void LeaveBlocks(std::uint8_t *out, const std::uint64_t (&first)[N],
     }
 }
 
-template <int N>
-inline void EcbBlocks(const RoundKeys &keys, const std::uint8_t *in, std::uint8_t *out) {
-    Halves h[N];
-    EnterBlocks(in, h);
-    std::uint64_t l[N], r[N];
-    for (int j = 0; j < N; ++j) {
-        l[j] = h[j].l;
-        r[j] = h[j].r;
+// Runs whole groups of n blocks. Each group's successor is read and permuted before
+// the group's rounds, so that this work, on other execution units, overlaps them.
+// `leave(in, out, l, r)` writes a group's results after its rounds.
+template <int N, class Leave>
+inline void RunGroups(const RoundKeys &keys, const std::uint8_t *in, std::uint8_t *out,
+                      std::size_t groups, Leave leave) {
+    if (groups == 0) return;
+    Halves next[N];
+    EnterBlocks(in, next);
+    for (std::size_t g = 0; g < groups; ++g, in += 8 * N, out += 8 * N) {
+        std::uint64_t l[N], r[N];
+        for (int j = 0; j < N; ++j) {
+            l[j] = next[j].l;
+            r[j] = next[j].r;
+        }
+        if (g + 1 < groups) EnterBlocks(in + 8 * N, next);
+        SixteenRounds<N>(l, r, keys);
+        leave(in, out, l, r);
     }
-    SixteenRounds<N>(l, r, keys);
-    LeaveBlocks(out, r, l);
 }
 
-// `chain` is the previous ciphertext block in the rounds' form.
 template <int N>
-inline void CbcDecryptBlocks(const RoundKeys &keys, Halves &chain, const std::uint8_t *in,
-                             std::uint8_t *out) {
-    Halves cipher[N];
-    EnterBlocks(in, cipher);
-    std::uint64_t l[N], r[N];
-    for (int j = 0; j < N; ++j) {
-        l[j] = cipher[j].l;
-        r[j] = cipher[j].r;
-    }
-    SixteenRounds<N>(l, r, keys);
-    std::uint64_t first[N], second[N];
-    for (int j = 0; j < N; ++j) {
-        const Halves &previous = j == 0 ? chain : cipher[j - 1];
-        first[j] = r[j] ^ previous.l;
-        second[j] = l[j] ^ previous.r;
-    }
-    LeaveBlocks(out, first, second);
-    chain = cipher[N - 1];
+inline void EcbGroups(const RoundKeys &keys, const std::uint8_t *in, std::uint8_t *out,
+                      std::size_t groups) {
+    RunGroups<N>(keys, in, out, groups,
+                 [](const std::uint8_t *, std::uint8_t *o, const std::uint64_t (&l)[N],
+                    const std::uint64_t (&r)[N]) { LeaveBlocks(o, r, l); });
+}
+
+// P = D(C) ^ C', with C' the ciphertext block before C, XORed to the bytes as they
+// leave: `chain` holds the 8 bytes of the block before the group, as loaded.
+template <int N>
+inline void CbcDecryptGroups(const RoundKeys &keys, std::uint64_t &chain, const std::uint8_t *in,
+                             std::uint8_t *out, std::size_t groups) {
+    RunGroups<N>(keys, in, out, groups,
+                 [&chain](const std::uint8_t *i, std::uint8_t *o, const std::uint64_t (&l)[N],
+                          const std::uint64_t (&r)[N]) {
+                     std::uint64_t previous[N + 1];
+                     previous[0] = chain;
+                     std::memcpy(previous + 1, i, 8 * N);  // before any byte is written
+                     if constexpr (N % 2 == 0) {
+                         for (int j = 0; j < N; j += 2)
+                             LeaveTwoXor(o + 8 * j, r[j], l[j], r[j + 1], l[j + 1], previous[j],
+                                         previous[j + 1]);
+                     } else {
+                         for (int j = 0; j < N; ++j) LeaveOneXor(o + 8 * j, r[j], l[j], previous[j]);
+                     }
+                     chain = previous[N];
+                 });
 }
 
 // Several blocks are read before the first is written; when the output starts inside
@@ -79,10 +95,12 @@ bool OutputRunsIntoInput(const std::uint8_t *in, const std::uint8_t *out, std::s
 }  // namespace
 
 void EcbRun(const RoundKeys &keys, const std::uint8_t *in, std::uint8_t *out, std::size_t count) {
-    if (!OutputRunsIntoInput(in, out, count))
-        for (; count >= kLanes; count -= kLanes, in += 8 * kLanes, out += 8 * kLanes)
-            EcbBlocks<kLanes>(keys, in, out);
-    for (; count > 0; --count, in += 8, out += 8) EcbBlocks<1>(keys, in, out);
+    const std::size_t groups = OutputRunsIntoInput(in, out, count) ? 0 : count / kLanes;
+    EcbGroups<kLanes>(keys, in, out, groups);
+    in += 8 * kLanes * groups;
+    out += 8 * kLanes * groups;
+    count -= kLanes * groups;
+    for (; count > 0; --count, in += 8, out += 8) EcbGroups<1>(keys, in, out, 1);
 }
 
 // The chaining value stays in the rounds' form: IP(P ^ C) = IP(P) ^ IP(C), and IP of a
@@ -108,15 +126,16 @@ void CbcEncryptRun(const RoundKeys &keys, std::uint8_t chain[8], const std::uint
 
 void CbcDecryptRun(const RoundKeys &keys, std::uint8_t chain[8], const std::uint8_t *in,
                    std::uint8_t *out, std::size_t count) {
-    if (count == 0) return;
-    Halves c = EnterOne(chain);
-    if (!OutputRunsIntoInput(in, out, count))
-        for (; count >= kLanes; count -= kLanes, in += 8 * kLanes, out += 8 * kLanes)
-            CbcDecryptBlocks<kLanes>(keys, c, in, out);
-    for (; count > 0; --count, in += 8, out += 8) CbcDecryptBlocks<1>(keys, c, in, out);
-    // The last ciphertext block, recovered from its rounds' form: in place, the input
-    // bytes are already overwritten.
-    LeaveOne(chain, c.l, c.r);
+    std::uint64_t c;
+    std::memcpy(&c, chain, 8);
+    const std::size_t groups = OutputRunsIntoInput(in, out, count) ? 0 : count / kLanes;
+    CbcDecryptGroups<kLanes>(keys, c, in, out, groups);
+    in += 8 * kLanes * groups;
+    out += 8 * kLanes * groups;
+    count -= kLanes * groups;
+    for (; count > 0; --count, in += 8, out += 8) CbcDecryptGroups<1>(keys, c, in, out, 1);
+    // The last ciphertext block, kept as read: in place, the input is overwritten.
+    std::memcpy(chain, &c, 8);
 }
 
 }  // namespace sorv

@@ -6,6 +6,7 @@
 #define VELM_SOFTCIPHER_DES_PERMUTE_H
 
 #include <cstdint>
+#include <cstring>
 
 #include "softcipher/des_block.h"
 
@@ -121,6 +122,22 @@ inline void LeaveOne(std::uint8_t *p, std::uint64_t first, std::uint64_t second)
     _mm_storel_epi64(reinterpret_cast<__m128i *>(p), sse2::ByteSwap64(sse2::Final(x)));
 }
 
+// The same, with the written bytes XORed with 8 bytes each (as loaded from memory).
+inline void LeaveTwoXor(std::uint8_t *p, std::uint64_t first0, std::uint64_t second0,
+                        std::uint64_t first1, std::uint64_t second1, std::uint64_t bytes0,
+                        std::uint64_t bytes1) {
+    const __m128i x = sse2::ByteSwap64(sse2::Final(sse2::Join2(first0, second0, first1, second1)));
+    const __m128i y = _mm_set_epi64x(static_cast<long long>(bytes1), static_cast<long long>(bytes0));
+    _mm_storeu_si128(reinterpret_cast<__m128i *>(p), _mm_xor_si128(x, y));
+}
+
+inline void LeaveOneXor(std::uint8_t *p, std::uint64_t first, std::uint64_t second,
+                        std::uint64_t bytes) {
+    const __m128i x = sse2::ByteSwap64(sse2::Final(sse2::Join2(first, second, 0, 0)));
+    _mm_storel_epi64(reinterpret_cast<__m128i *>(p),
+                     _mm_xor_si128(x, _mm_cvtsi64_si128(static_cast<long long>(bytes))));
+}
+
 #else
 
 inline Halves EnterOne(const std::uint8_t *p) {
@@ -145,6 +162,23 @@ inline void LeaveTwo(std::uint8_t *p, std::uint64_t first0, std::uint64_t second
                      std::uint64_t first1, std::uint64_t second1) {
     LeaveOne(p, first0, second0);
     LeaveOne(p + 8, first1, second1);
+}
+
+inline void LeaveOneXor(std::uint8_t *p, std::uint64_t first, std::uint64_t second,
+                        std::uint64_t bytes) {
+    std::uint8_t block[8];
+    LeaveOne(block, first, second);
+    std::uint64_t v;
+    std::memcpy(&v, block, 8);
+    v ^= bytes;
+    std::memcpy(p, &v, 8);
+}
+
+inline void LeaveTwoXor(std::uint8_t *p, std::uint64_t first0, std::uint64_t second0,
+                        std::uint64_t first1, std::uint64_t second1, std::uint64_t bytes0,
+                        std::uint64_t bytes1) {
+    LeaveOneXor(p, first0, second0, bytes0);
+    LeaveOneXor(p + 8, first1, second1, bytes1);
 }
 
 #endif
