@@ -133,12 +133,17 @@ int RunDecrypt(CliContext &context) {
     return ForEachFile(run, [&](const std::string &path) {
         // The empty output file a seal question leaves goes only with the answer, which
         // --on-seal-error gives at once: an interrupt waits for it, and nothing that
-        // reports (a closed standard error) comes in between.
-        dos::SignalHold hold;
-        int r = DecryptOneFile(path, run.key.data(), checkSeal, run.cipher);
-        const bool question = r == CRYPT_SEAL_MISMATCH || r == CRYPT_NO_SEAL;
-        const int finish =
-            question ? FinishSealQuestion(path, run.key.data(), onSealError == "decrypt") : 0;
+        // reports (a closed standard error) comes in between. Reporting itself is not
+        // held up.
+        int r, finish = CRYPT_OK;
+        bool question;
+        {
+            dos::SignalHold hold;
+            r = DecryptOneFile(path, run.key.data(), checkSeal, run.cipher);
+            question = r == CRYPT_SEAL_MISMATCH || r == CRYPT_NO_SEAL;
+            if (question)
+                finish = FinishSealQuestion(path, run.key.data(), onSealError == "decrypt");
+        }
         if (r == CRYPT_OK) {
             Log(context, run, DecryptedLogLine(run.keyName, path));
             return r;

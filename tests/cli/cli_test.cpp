@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <fcntl.h>
 #include <pty.h>
 #include <sys/stat.h>
@@ -266,6 +267,51 @@ TEST_F(Cli, AStandardErrorNobodyReadsLeavesNoOutputFile) {
             WriteFile(f, encrypted);
         }
     }
+}
+
+// True once process pid waits in a write to a full pipe; false after about 30 s.
+bool WaitUntilBlockedInPipeWrite(pid_t pid) {
+    for (int i = 0; i < 3000; ++i) {
+        std::string wchan = ReadFile("/proc/" + std::to_string(pid) + "/wchan");
+        if (wchan.find("pipe_write") != std::string::npos)
+            return true;
+        ::usleep(10000);
+    }
+    return false;
+}
+
+// An interrupt ends a run whose messages nobody takes in: only the file operations hold
+// signals, not the reporting after them.
+TEST_F(Cli, AnInterruptEndsARunBlockedInItsMessages) {
+    const std::string f = File("f.txt", "no seal here");
+    ASSERT_EQ(program.Run({"encrypt", kKeyArg, f}).status, 0);
+    int pipeFds[2];
+    ASSERT_EQ(::pipe(pipeFds), 0);
+    // A full pipe: the first message blocks.
+    ::fcntl(pipeFds[1], F_SETFL, O_NONBLOCK);
+    const std::string fill(4096, 'x');
+    while (::write(pipeFds[1], fill.data(), fill.size()) > 0) {
+    }
+    ::fcntl(pipeFds[1], F_SETFL, 0);
+    ::fcntl(pipeFds[0], F_SETFD, FD_CLOEXEC);
+    pid_t pid = StartWithStandardError(program, {"decrypt", kKeyArg, f}, pipeFds[1]);
+    ::close(pipeFds[1]);
+    ASSERT_TRUE(WaitUntilBlockedInPipeWrite(pid));
+    ::kill(pid, SIGTERM);
+    int ws = 0;
+    pid_t ended = 0;
+    for (int i = 0; i < 3000 && ended == 0; ++i) {
+        ended = ::waitpid(pid, &ws, WNOHANG);
+        if (ended == 0)
+            ::usleep(10000);
+    }
+    if (ended == 0) {
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, &ws, 0);
+    }
+    ::close(pipeFds[0]);
+    EXPECT_TRUE(WIFSIGNALED(ws) && WTERMSIG(ws) == SIGTERM) << "the interrupt was held";
+    EXPECT_EQ(CountNames(program.Dir().Path()), 5u) << "no output file left";
 }
 
 TEST_F(Cli, ALargeFileShowsAProgressBarOnATerminal) {
