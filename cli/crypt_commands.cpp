@@ -131,10 +131,19 @@ int RunDecrypt(CliContext &context) {
         return UsageError("--on-seal-error= erwartet keep oder decrypt.");
     const bool checkSeal = !run.options.Has("no-seal-check");
     return ForEachFile(run, [&](const std::string &path) {
-        // The empty output file a seal question leaves goes only with the answer, so an
-        // interrupt waits for the answer as well.
-        dos::SignalHold hold;
-        int r = DecryptOneFile(path, run.key.data(), checkSeal, run.cipher);
+        // The empty output file a seal question leaves goes only with the answer, which
+        // --on-seal-error gives at once: an interrupt waits for it, and nothing that
+        // reports (a closed standard error) comes in between. Reporting itself is not
+        // held up.
+        int r, finish = CRYPT_OK;
+        bool question;
+        {
+            dos::SignalHold hold;
+            r = DecryptOneFile(path, run.key.data(), checkSeal, run.cipher);
+            question = r == CRYPT_SEAL_MISMATCH || r == CRYPT_NO_SEAL;
+            if (question)
+                finish = FinishSealQuestion(path, run.key.data(), onSealError == "decrypt");
+        }
         if (r == CRYPT_OK) {
             Log(context, run, DecryptedLogLine(run.keyName, path));
             return r;
@@ -142,15 +151,12 @@ int RunDecrypt(CliContext &context) {
         if (r == CRYPT_SEAL_MISMATCH)
             Log(context, run, SealErrorLogLine(run.keyName, path));
         PrintResultMessage(r, path);
-        if (r != CRYPT_SEAL_MISMATCH && r != CRYPT_NO_SEAL)
+        if (!question)
             return r;
-        // The seal question, answered by --on-seal-error.
         if (onSealError == "keep") {
-            FinishSealQuestion(path, run.key.data(), false);
             std::fprintf(stderr, "Die verschlüsselte Datei wurde behalten.\n");
             return r;
         }
-        int finish = FinishSealQuestion(path, run.key.data(), true);
         if (finish != CRYPT_OK) {
             PrintResultMessage(finish, path);
             return finish;

@@ -55,10 +55,18 @@ bool ReadLine(SecretBytes<kLineMax> &line, std::size_t &length, bool &tooLong) {
     return any;
 }
 
-bool ReadLineWithoutEcho(SecretBytes<kLineMax> &line, std::size_t &length, bool &tooLong) {
+void ShowPrompt(const char *promptUtf8) {
+    std::fprintf(stderr, "%s ", promptUtf8);
+    std::fflush(stderr);
+}
+
+bool ReadLineWithoutEcho(const char *promptUtf8, SecretBytes<kLineMax> &line, std::size_t &length,
+                         bool &tooLong) {
     struct termios quiet;
-    if (tcgetattr(STDIN_FILENO, &savedTerminal) != 0)
+    if (tcgetattr(STDIN_FILENO, &savedTerminal) != 0) {
+        ShowPrompt(promptUtf8);
         return ReadLine(line, length, tooLong);
+    }
     quiet = savedTerminal;
     quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO);
     struct sigaction restore {
@@ -69,6 +77,8 @@ bool ReadLineWithoutEcho(SecretBytes<kLineMax> &line, std::size_t &length, bool 
     sigaction(SIGHUP, &restore, &oldHup);
     echoOff = 1;
     tcsetattr(STDIN_FILENO, TCSAFLUSH, &quiet);
+    // The prompt only once echo is off: what the user types after it is never shown.
+    ShowPrompt(promptUtf8);
     bool any = ReadLine(line, length, tooLong);
     tcsetattr(STDIN_FILENO, TCSAFLUSH, &savedTerminal);
     echoOff = 0;
@@ -91,9 +101,7 @@ PasswordEntry ReadPassword(const char *promptUtf8, std::string &password) {
     std::size_t length;
     bool tooLong, any;
     if (InputIsTerminal()) {
-        std::fprintf(stderr, "%s ", promptUtf8);
-        std::fflush(stderr);
-        any = ReadLineWithoutEcho(line, length, tooLong);
+        any = ReadLineWithoutEcho(promptUtf8, line, length, tooLong);
     } else {
         any = ReadLine(line, length, tooLong);
     }

@@ -40,6 +40,11 @@ void ChangePassword(Configuration &config) {
         kit::PutEvent(kit::KIT_EXIT);
         return;
     }
+    if (config.KeyFileDamaged()) {
+        MessageWindow damaged("Fehler", "EXCLAMATION", MSGBTN_OK, "%s", KEY_FILE_DAMAGED_TEXT);
+        RunMessage(damaged);
+        return;
+    }
     if (!EnterNewPassword(config))
         return;
     if (SaveWithRetry(config))

@@ -10,6 +10,11 @@ inline constexpr const char *TOO_MANY_ATTEMPTS_TEXT =
     "Zu viele Versuche bei der Passworteingabe.\r\nDas Programm wird beendet.";
 inline constexpr const char *KEY_FILE_WRITE_FAILED_TEXT =
     "Fehler beim Schreiben der Schlüsseldatei";
+// A key file with records that cannot be read is never written again, so the password
+// held in it cannot change either.
+inline constexpr const char *KEY_FILE_DAMAGED_TEXT =
+    "Die Schlüsseldatei ist beschädigt und wird nicht verändert.\r\n"
+    "Das Passwort wurde nicht verändert.";
 inline constexpr const char *PASSWORD_NOT_CHANGED_TEXT =
     "Die Schlüsseldatei konnte nicht geschrieben werden.\r\nDas Passwort wurde nicht verändert.";
 

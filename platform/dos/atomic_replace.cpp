@@ -5,11 +5,14 @@
 
 #include "platform/dos/file_io.h"
 #include "platform/dos/file_system.h"
+#include "platform/dos/signal_hold.h"
 
 namespace dos {
 
 int ReplaceFileAtomically(const std::string &path, const std::string &tempPath, const void *data,
                           std::size_t n, mode_t mode) {
+    // An interrupt waits until the temporary file is gone, by the rename or the removal.
+    SignalHold hold;
     FileSystem &fs = Fs();
     fs.Unlink(tempPath.c_str());
     int fd = fs.Open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, S_IRUSR | S_IWUSR);

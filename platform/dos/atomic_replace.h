@@ -16,7 +16,8 @@ namespace dos {
 // fsyncs, renames tempPath over path and fsyncs the directory. Returns 0, or -1 with
 // errno. A failure before the rename leaves path untouched and removes tempPath; a
 // failing directory fsync after the rename still returns -1, with the new contents
-// under path but perhaps not yet on the disk.
+// under path but perhaps not yet on the disk. SIGINT, SIGTERM and SIGHUP are held
+// meanwhile (signal_hold.h).
 int ReplaceFileAtomically(const std::string &path, const std::string &tempPath, const void *data,
                           std::size_t n, mode_t mode);
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <fcntl.h>
 #include <pty.h>
 #include <sys/stat.h>
 
@@ -204,16 +206,13 @@ TEST_F(Cli, AnotherProgramDirectoryTakesTheLog) {
 
 namespace {
 
-// Runs velmcrypt with its standard error on a pseudo-terminal; returns what it wrote there.
-std::string RunOnTerminal(const ProgramCopy &program, const std::vector<std::string> &args) {
-    int master = -1, slave = -1;
-    if (::openpty(&master, &slave, nullptr, nullptr, nullptr) != 0)
-        return "no terminal";
+// Starts velmcrypt with fd as its standard error (and the test's own input and output).
+pid_t StartWithStandardError(const ProgramCopy &program, const std::vector<std::string> &args,
+                             int fd) {
     pid_t pid = ::fork();
     if (pid == 0) {
-        ::dup2(slave, 2);
-        ::close(master);
-        ::close(slave);
+        ::dup2(fd, 2);
+        ::close(fd);
         std::vector<char *> argv;
         std::string path = program.Program();
         argv.push_back(path.data());
@@ -223,6 +222,16 @@ std::string RunOnTerminal(const ProgramCopy &program, const std::vector<std::str
         ::execv(path.c_str(), argv.data());
         ::_exit(127);
     }
+    return pid;
+}
+
+// Runs velmcrypt with its standard error on a pseudo-terminal; returns what it wrote there.
+std::string RunOnTerminal(const ProgramCopy &program, const std::vector<std::string> &args) {
+    int master = -1, slave = -1;
+    if (::openpty(&master, &slave, nullptr, nullptr, nullptr) != 0)
+        return "no terminal";
+    ::fcntl(master, F_SETFD, FD_CLOEXEC);
+    pid_t pid = StartWithStandardError(program, args, slave);
     ::close(slave);
     std::string out;
     char buf[4096];
@@ -232,6 +241,77 @@ std::string RunOnTerminal(const ProgramCopy &program, const std::vector<std::str
     int ws;
     ::waitpid(pid, &ws, 0);
     return out;
+}
+
+// A standard error that nobody reads ends the run at the first message (SIGPIPE); the
+// seal question is answered before that, so its empty output file never stays.
+TEST_F(Cli, AStandardErrorNobodyReadsLeavesNoOutputFile) {
+    const std::string f = File("f.txt", Pattern(5000));
+    ASSERT_EQ(program.Run({"encrypt", kKeyArg, f}).status, 0);
+    const std::string encrypted = ReadFile(f);
+    for (const char *answer : {"--on-seal-error=keep", "--on-seal-error=decrypt"}) {
+        SCOPED_TRACE(answer);
+        int pipeFds[2];
+        ASSERT_EQ(::pipe(pipeFds), 0);
+        ::close(pipeFds[0]);
+        pid_t pid = StartWithStandardError(program, {"decrypt", answer, kKeyArg, f}, pipeFds[1]);
+        ::close(pipeFds[1]);
+        int ws;
+        ASSERT_EQ(::waitpid(pid, &ws, 0), pid);
+        for (auto &e : std::filesystem::directory_iterator(program.Dir().Path()))
+            EXPECT_EQ(e.path().filename().string().find(".$"), std::string::npos)
+                << "left behind: " << e.path().filename();
+        if (ReadFile(f) != encrypted) {
+            EXPECT_EQ(ReadFile(f), Pattern(5000));
+            ::chmod(f.c_str(), 0600);
+            WriteFile(f, encrypted);
+        }
+    }
+}
+
+// True once process pid waits in a write to a full pipe; false after about 30 s.
+bool WaitUntilBlockedInPipeWrite(pid_t pid) {
+    for (int i = 0; i < 3000; ++i) {
+        std::string wchan = ReadFile("/proc/" + std::to_string(pid) + "/wchan");
+        if (wchan.find("pipe_write") != std::string::npos)
+            return true;
+        ::usleep(10000);
+    }
+    return false;
+}
+
+// An interrupt ends a run whose messages nobody takes in: only the file operations hold
+// signals, not the reporting after them.
+TEST_F(Cli, AnInterruptEndsARunBlockedInItsMessages) {
+    const std::string f = File("f.txt", "no seal here");
+    ASSERT_EQ(program.Run({"encrypt", kKeyArg, f}).status, 0);
+    int pipeFds[2];
+    ASSERT_EQ(::pipe(pipeFds), 0);
+    // A full pipe: the first message blocks.
+    ::fcntl(pipeFds[1], F_SETFL, O_NONBLOCK);
+    const std::string fill(4096, 'x');
+    while (::write(pipeFds[1], fill.data(), fill.size()) > 0) {
+    }
+    ::fcntl(pipeFds[1], F_SETFL, 0);
+    ::fcntl(pipeFds[0], F_SETFD, FD_CLOEXEC);
+    pid_t pid = StartWithStandardError(program, {"decrypt", kKeyArg, f}, pipeFds[1]);
+    ::close(pipeFds[1]);
+    ASSERT_TRUE(WaitUntilBlockedInPipeWrite(pid));
+    ::kill(pid, SIGTERM);
+    int ws = 0;
+    pid_t ended = 0;
+    for (int i = 0; i < 3000 && ended == 0; ++i) {
+        ended = ::waitpid(pid, &ws, WNOHANG);
+        if (ended == 0)
+            ::usleep(10000);
+    }
+    if (ended == 0) {
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, &ws, 0);
+    }
+    ::close(pipeFds[0]);
+    EXPECT_TRUE(WIFSIGNALED(ws) && WTERMSIG(ws) == SIGTERM) << "the interrupt was held";
+    EXPECT_EQ(CountNames(program.Dir().Path()), 5u) << "no output file left";
 }
 
 TEST_F(Cli, ALargeFileShowsAProgressBarOnATerminal) {

@@ -11,6 +11,7 @@
 
 #include "app/hardware/board_settings_file.h"
 #include "app/shell/message_window.h"
+#include "app/shell/password_change.h"
 #include "app/shell/program.h"
 #include "app/shell/status_line.h"
 #include "platform/dos/fault_file_system.h"
@@ -327,6 +328,28 @@ TEST_F(Program, AKeyFileThatCannotBeWrittenRetriesThenKeepsTheOldPassword) {
                            "Passwort wurde nicht verändert.");
     EXPECT_GE(faults.Calls(dos::FileOp::Rename), 2) << "Wiederholen wrote again";
     EXPECT_EQ(ReadFile(dir / "RODURADA.KEY"), before);
+    EXPECT_TRUE(LogonWorks("geheim1"));
+}
+
+TEST_F(Program, APasswordChangeOnADamagedKeyFileSaysSoAndChangesNothing) {
+    MakeKeyFile("geheim1");
+    std::string image = ReadFile(dir / "RODURADA.KEY");
+    image[16] = static_cast<char>(image[16] ^ 0x5A); // record 0 no longer decrypts
+    std::filesystem::permissions(dir / "RODURADA.KEY", std::filesystem::perms::owner_write,
+                                 std::filesystem::perm_options::add);
+    WriteFile(dir / "RODURADA.KEY", image);
+    ProgramRun run(dir.Path());
+    run.Line("geheim1");
+    run.Menu(U's', "p");
+    run.Line("geheim1");
+    run.Note();
+    run.Look();
+    run.Quit();
+    EXPECT_EQ(run.Run(), 0);
+    ASSERT_EQ(run.seen.size(), 2u);
+    EXPECT_EQ(run.seen[0], std::string("Fehler: ") + KEY_FILE_DAMAGED_TEXT);
+    EXPECT_EQ(run.seen[1], "VELM-Crypt für Windows 1.3") << "no new-password dialog";
+    EXPECT_EQ(ReadFile(dir / "RODURADA.KEY"), image);
     EXPECT_TRUE(LogonWorks("geheim1"));
 }
 

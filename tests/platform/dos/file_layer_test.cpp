@@ -137,6 +137,29 @@ TEST_F(ReplaceFixture, AFailingDirectoryFsyncIsReportedAfterTheRename) {
     EXPECT_FALSE(std::filesystem::exists(temp));
 }
 
+// An interrupt while the new contents are written waits until the temporary file has
+// taken the name: the program it ends leaves no temporary file behind.
+std::string gTempSeenPath;
+volatile std::sig_atomic_t gTempSeen = -1;
+
+TEST_F(ReplaceFixture, AnInterruptWaitsUntilTheTemporaryFileIsGone) {
+    struct sigaction sa {
+    }, old{};
+    sa.sa_handler = [](int) { gTempSeen = ::access(gTempSeenPath.c_str(), F_OK) == 0; };
+    sigaction(SIGTERM, &sa, &old);
+    gTempSeenPath = temp;
+    gTempSeen = -1;
+    WriteFile(final, "old");
+    {
+        dos::ScopedFaultFs fs;
+        fs->RunBeforeNth(FileOp::Write, 1, [] { ::raise(SIGTERM); });
+        EXPECT_EQ(dos::ReplaceFileAtomically(final, temp, "new", 3, 0600), 0);
+    }
+    sigaction(SIGTERM, &old, nullptr);
+    EXPECT_EQ(gTempSeen, 0) << "the signal came while the temporary file stood";
+    EXPECT_EQ(ReadFile(final), "new");
+}
+
 TEST(ProgramDirectory, IsTheFolderOfTheRunningProgram) {
     std::string dir = dos::ProgramDirectory();
     ASSERT_FALSE(dir.empty());
