@@ -1,5 +1,6 @@
 // ECB and CBC (FIPS 81) over runs of 8-byte blocks with a prepared key schedule.
-// Each block is read before its result is written, so output may equal input.
+// Each block is read before its result is written, so output may equal input or
+// overlap it; several blocks are in flight at once only where that cannot matter.
 #ifndef VELM_SOFTCIPHER_DES_MODES_H
 #define VELM_SOFTCIPHER_DES_MODES_H
 

@@ -126,7 +126,8 @@ inline constexpr std::array<std::array<std::uint32_t, 64>, 8> kSpBox = detail::M
 // Each entry is its table word in that double form (see des_block.h).
 inline constexpr std::uint64_t kGroupBits = 0xFCFCFCFCFCFCFCFC;
 
-inline constexpr std::array<std::array<std::uint64_t, 64>, 8> kSpWide = [] {
+// Aligned to cache lines: each table fills exactly eight.
+alignas(64) inline constexpr std::array<std::array<std::uint64_t, 64>, 8> kSpWide = [] {
     std::array<std::array<std::uint64_t, 64>, 8> table{};
     for (int j = 0; j < 8; ++j)
         for (int x = 0; x < 64; ++x) {
