@@ -1,6 +1,6 @@
 // DES on blocks held as two halves: the initial and final permutations by swap-and-mask
 // steps, and the 16 rounds, unrolled, over one to four blocks at a time. Inside the
-// rounds each half is kept in the double rotated form of kSpWide, which makes E free.
+// rounds each half is kept in the double form of kSpWide, which makes E free.
 #ifndef VELM_SOFTCIPHER_DES_BLOCK_H
 #define VELM_SOFTCIPHER_DES_BLOCK_H
 
@@ -31,29 +31,36 @@ inline void StoreBigEndian(std::uint8_t *p, std::uint32_t v) {
     p[3] = static_cast<std::uint8_t>(v);
 }
 
-// Exchanges the bits of a selected by m << n with the bits of b selected by m.
-constexpr void SwapBits(std::uint32_t &a, std::uint32_t &b, int n, std::uint32_t m) {
-    const std::uint32_t t = ((a >> n) ^ b) & m;
-    b ^= t;
-    a ^= t << n;
+// One exchange of IP's swap-and-mask network: the bits of one half selected by
+// mask << shift trade places with the bits of the other half selected by mask; the
+// left half (l, the first four bytes) or the right one holds the shifted bits.
+struct SwapStep {
+    bool leftShifted;
+    int shift;
+    std::uint32_t mask;
+};
+
+// IP is these steps in order; its inverse is the same steps in reverse order.
+inline constexpr SwapStep kIpSteps[5] = {{true, 4, 0x0F0F0F0F},
+                                         {true, 16, 0x0000FFFF},
+                                         {false, 2, 0x33333333},
+                                         {false, 8, 0x00FF00FF},
+                                         {true, 1, 0x55555555}};
+
+constexpr void Swap(std::uint32_t &l, std::uint32_t &r, const SwapStep &step) {
+    std::uint32_t &shifted = step.leftShifted ? l : r, &other = step.leftShifted ? r : l;
+    const std::uint32_t t = ((shifted >> step.shift) ^ other) & step.mask;
+    other ^= t;
+    shifted ^= t << step.shift;
 }
 
 // IP on the block l||r (l = first four bytes, big-endian).
 constexpr void PermuteInitial(std::uint32_t &l, std::uint32_t &r) {
-    SwapBits(l, r, 4, 0x0F0F0F0F);
-    SwapBits(l, r, 16, 0x0000FFFF);
-    SwapBits(r, l, 2, 0x33333333);
-    SwapBits(r, l, 8, 0x00FF00FF);
-    SwapBits(l, r, 1, 0x55555555);
+    for (const SwapStep &step : kIpSteps) Swap(l, r, step);
 }
 
-// The inverse of IP: the same exchanges in reverse order.
 constexpr void PermuteFinal(std::uint32_t &l, std::uint32_t &r) {
-    SwapBits(l, r, 1, 0x55555555);
-    SwapBits(r, l, 8, 0x00FF00FF);
-    SwapBits(r, l, 2, 0x33333333);
-    SwapBits(l, r, 16, 0x0000FFFF);
-    SwapBits(l, r, 4, 0x0F0F0F0F);
+    for (int i = 4; i >= 0; --i) Swap(l, r, kIpSteps[i]);
 }
 
 // A half in the double form of kSpWide, and back: the bits masked out of the low

@@ -1,7 +1,8 @@
 // Blocks in and out of the rounds: bytes -> IP -> double form, and double form ->
 // IP's inverse -> bytes, for one block or two adjacent blocks at a time. On x86-64 the
 // work runs in SSE2 registers, beside the table lookups of the rounds rather than in
-// their way; elsewhere the scalar swap steps of des_block.h do it.
+// their way; elsewhere (or with SORVWIN_PORTABLE defined) the scalar swap steps of
+// des_block.h do it.
 #ifndef VELM_SOFTCIPHER_DES_PERMUTE_H
 #define VELM_SOFTCIPHER_DES_PERMUTE_H
 
@@ -10,7 +11,7 @@
 
 #include "softcipher/des_block.h"
 
-#if defined(__SSE2__)
+#if defined(__SSE2__) && !defined(SORVWIN_PORTABLE)
 #include <emmintrin.h>
 #endif
 
@@ -21,34 +22,30 @@ struct Halves {
     std::uint64_t l, r;
 };
 
-#if defined(__SSE2__)
+#if defined(__SSE2__) && !defined(SORVWIN_PORTABLE)
 
 namespace sse2 {
 
-// SwapBits(l, r, n, m) on the block l||r as one 64-bit lane: the bits of l at m << n
-// trade places with those of r at m, a distance of 32 + n. SwapBits(r, l, n, m) is
-// the distance 32 - n with the lower bits at m << n.
-template <int Distance, std::uint32_t LowMask>
+// A step of kIpSteps on blocks l||r held as 64-bit lanes: a delta swap. With the
+// left half shifted, its bits at mask << shift pair with the right half's bits at
+// mask, 32 + shift places lower; otherwise the right half's bits at mask << shift
+// pair with the left half's bits at mask, 32 - shift places higher.
+template <int Step>
 inline __m128i DeltaSwap(__m128i x) {
-    const __m128i mask = _mm_set1_epi64x(LowMask);
-    const __m128i t = _mm_and_si128(_mm_xor_si128(_mm_srli_epi64(x, Distance), x), mask);
-    return _mm_xor_si128(x, _mm_xor_si128(t, _mm_slli_epi64(t, Distance)));
+    constexpr SwapStep s = kIpSteps[Step];
+    constexpr int distance = s.leftShifted ? 32 + s.shift : 32 - s.shift;
+    constexpr std::uint32_t lowBits = s.leftShifted ? s.mask : s.mask << s.shift;
+    const __m128i mask = _mm_set1_epi64x(lowBits);
+    const __m128i t = _mm_and_si128(_mm_xor_si128(_mm_srli_epi64(x, distance), x), mask);
+    return _mm_xor_si128(x, _mm_xor_si128(t, _mm_slli_epi64(t, distance)));
 }
 
 inline __m128i Initial(__m128i x) {
-    x = DeltaSwap<36, 0x0F0F0F0F>(x);
-    x = DeltaSwap<48, 0x0000FFFF>(x);
-    x = DeltaSwap<30, 0xCCCCCCCC>(x);
-    x = DeltaSwap<24, 0xFF00FF00>(x);
-    return DeltaSwap<33, 0x55555555>(x);
+    return DeltaSwap<4>(DeltaSwap<3>(DeltaSwap<2>(DeltaSwap<1>(DeltaSwap<0>(x)))));
 }
 
 inline __m128i Final(__m128i x) {
-    x = DeltaSwap<33, 0x55555555>(x);
-    x = DeltaSwap<24, 0xFF00FF00>(x);
-    x = DeltaSwap<30, 0xCCCCCCCC>(x);
-    x = DeltaSwap<48, 0x0000FFFF>(x);
-    return DeltaSwap<36, 0x0F0F0F0F>(x);
+    return DeltaSwap<0>(DeltaSwap<1>(DeltaSwap<2>(DeltaSwap<3>(DeltaSwap<4>(x)))));
 }
 
 // Block bytes (as loaded, little-endian) to and from big-endian 64-bit lanes.
