@@ -43,4 +43,20 @@ inline std::uint16_t CipherChain(std::uint16_t cipher, const std::uint8_t *key,
     return RunCipherRequest(cipher, request);
 }
 
+// The software library keeps the key of its last request in its key register. After work
+// under a secret key, this replaces it by the zero key, so that no secret stays there.
+inline void ForgetSoftKey() {
+    static const std::uint8_t zeroKey[8] = {};
+    std::uint8_t block[8] = {};
+    CipherBlock(CIPHER_SOFTWARE, zeroKey, block, CP_ENCRYPT);
+}
+
+// Calls ForgetSoftKey when it goes out of scope, on every return path.
+struct ScopedSoftKeyForget {
+    ScopedSoftKeyForget() = default;
+    ScopedSoftKeyForget(const ScopedSoftKeyForget &) = delete;
+    ScopedSoftKeyForget &operator=(const ScopedSoftKeyForget &) = delete;
+    ~ScopedSoftKeyForget() { ForgetSoftKey(); }
+};
+
 #endif

@@ -12,6 +12,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "app/filecrypt/cipher_select.h"
 #include "app/filecrypt/cryptheader.h"
 #include "app/filecrypt/file_checks.h"
 #include "app/filecrypt/file_replace.h"
@@ -182,6 +183,7 @@ void SetCryptProgress(CryptProgress progress) {
 
 int EncryptOneFile(const std::string &path, const std::uint8_t *userKey, bool withSeal,
                    std::uint16_t cipher) {
+    const ScopedSoftKeyForget forget;
     dos::SignalHold hold;
     SecretBytes<8> key;
     std::memcpy(key.data(), userKey, key.size());
@@ -233,6 +235,7 @@ int EncryptOneFile(const std::string &path, const std::uint8_t *userKey, bool wi
 
 int DecryptOneFile(const std::string &path, const std::uint8_t *userKey, bool checkSeal,
                    std::uint16_t cipher) {
+    const ScopedSoftKeyForget forget;
     dos::SignalHold hold;
     SecretBytes<8> key;
     std::memcpy(key.data(), userKey, key.size());
@@ -290,6 +293,7 @@ int DecryptOneFile(const std::string &path, const std::uint8_t *userKey, bool ch
 
 int CheckOneFile(const std::string &path, const std::uint8_t *userKey, bool forDecrypt,
                  std::uint16_t cipher) {
+    const ScopedSoftKeyForget forget;
     SecretBytes<8> key;
     std::memcpy(key.data(), userKey, key.size());
     gState.cipher = cipher;
@@ -315,6 +319,7 @@ int CheckOneFile(const std::string &path, const std::uint8_t *userKey, bool forD
 }
 
 int FinishSealQuestion(const std::string &path, const std::uint8_t *userKey, bool decryptAnyway) {
+    const ScopedSoftKeyForget forget;
     dos::SignalHold hold;
     if (!gState.waiting || gState.waitingPath != path)
         return CRYPT_READ_ERROR;

@@ -1,5 +1,6 @@
 // DES for the key file and the password values: always the software library, ECB.
-// After work under a secret key, ForgetSoftKey leaves no trace of it in the library.
+// After work under a secret key, ForgetSoftKey (cipher_select.h) leaves no trace of it
+// in the library.
 #ifndef VELM_APP_KEYS_SOFT_DES_H
 #define VELM_APP_KEYS_SOFT_DES_H
 
@@ -18,13 +19,6 @@ inline void SoftEcbRun(const std::uint8_t *key, std::uint8_t *data, std::uint16_
 // One block in place, ECB under key.
 inline void SoftEcbBlock(const std::uint8_t *key, std::uint8_t *block, std::uint16_t direction) {
     CipherBlock(CIPHER_SOFTWARE, key, block, direction);
-}
-
-// The library keeps the last key in its key register: replace it by the zero key.
-inline void ForgetSoftKey() {
-    static const std::uint8_t zeroKey[8] = {};
-    std::uint8_t block[8] = {};
-    SoftEcbBlock(zeroKey, block, CP_ENCRYPT);
 }
 
 #endif

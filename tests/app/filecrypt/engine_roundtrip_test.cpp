@@ -330,3 +330,40 @@ TEST_F(Engine, TheSealQuestionOutputFileIsCheckedBeforeItIsEmptied) {
 }
 
 } // namespace
+
+namespace {
+
+// The key the software library holds now: a block sent without a key is encrypted under it.
+reference::Block KeyLeftInTheLibrary() {
+    reference::Block block{};
+    CRYPTPARAM request{block.data(), block.data(), nullptr, nullptr, 0, CP_ECB | CP_ENCRYPT, 1};
+    SORVANE(&request);
+    return block;
+}
+
+// After every operation, on success and on failure, the software library's key register
+// holds the zero key, not the user's key or the file key derived from it.
+TEST_F(EngineFixture, NoFileKeyStaysInTheSoftwareLibrary) {
+    const std::uint8_t zero[8] = {};
+    const reference::Block underZero = reference::Encrypt(zero, zero);
+    const std::uint8_t wrongKey[8] = {0x01, 0x01, 0x01, 0x01, 0x02, 0x02, 0x02, 0x02};
+    MakeFile(Pattern(100, 7));
+
+    const std::pair<const char *, std::function<int()>> steps[] = {
+        {"encrypt", [&] { return EncryptOneFile(path, kKey, true, CIPHER_SOFTWARE); }},
+        {"check", [&] { return CheckOneFile(path, kKey, true, CIPHER_SOFTWARE); }},
+        {"wrong key", [&] { return DecryptOneFile(path, wrongKey, true, CIPHER_SOFTWARE); }},
+        {"decrypt", [&] { return DecryptOneFile(path, kKey, false, CIPHER_SOFTWARE); }},
+        {"encrypt unsealed", [&] { return EncryptOneFile(path, kKey, false, CIPHER_SOFTWARE); }},
+        {"no seal", [&] { return DecryptOneFile(path, kKey, true, CIPHER_SOFTWARE); }},
+        {"finish", [&] { return FinishSealQuestion(path, kKey, true); }},
+    };
+    const int expected[] = {CRYPT_OK,       CRYPT_OK, CRYPT_WRONG_KEY, CRYPT_OK,
+                            CRYPT_OK,       CRYPT_NO_SEAL, CRYPT_OK};
+    for (std::size_t i = 0; i < std::size(steps); ++i) {
+        EXPECT_EQ(steps[i].second(), expected[i]) << steps[i].first;
+        EXPECT_EQ(KeyLeftInTheLibrary(), underZero) << steps[i].first;
+    }
+}
+
+} // namespace
