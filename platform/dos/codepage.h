@@ -1,6 +1,7 @@
 // Text in the program is UTF-8; key names, pass phrases, passwords and log lines are
-// stored as Windows-1252, one byte per character. These conversions are the one place
-// where the two meet. The Windows-1252 side never holds more than one byte a character.
+// stored as Windows-1252, one byte per character. These conversions, and the decoding of
+// UTF-8 into characters for the screen, are the one place where the encodings meet. The
+// Windows-1252 side never holds more than one byte a character.
 #ifndef VELM_PLATFORM_DOS_CODEPAGE_H
 #define VELM_PLATFORM_DOS_CODEPAGE_H
 
@@ -29,5 +30,10 @@ std::string Win1252ToUtf8(std::string_view win1252);
 // The number of characters of valid UTF-8 text; a byte that is not valid UTF-8 counts
 // as one character.
 std::size_t Utf8Length(std::string_view utf8);
+
+// UTF-8 to characters and back. Each byte that is not valid UTF-8 decodes to U+FFFD.
+std::u32string DecodeUtf8(std::string_view utf8);
+std::string EncodeUtf8(std::u32string_view text);
+void AppendUtf8(std::string &out, char32_t c);
 
 #endif

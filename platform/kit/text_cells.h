@@ -6,11 +6,13 @@
 #include <string>
 #include <string_view>
 
+#include "platform/dos/codepage.h"
+
 namespace kit {
 
-std::u32string DecodeUtf8(std::string_view utf8);
-std::string EncodeUtf8(std::u32string_view text);
-void AppendUtf8(std::string &out, char32_t ch);
+using ::AppendUtf8;
+using ::DecodeUtf8;
+using ::EncodeUtf8;
 
 // A label without its '~' and the cell index of the hot letter (-1: none).
 struct Label {

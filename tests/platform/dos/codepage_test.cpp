@@ -12,11 +12,14 @@ struct Case {
 // UTF-8 text and its Windows-1252 bytes.
 const Case kRoundTrips[] = {
     {"", ""},
-    {"Schl\xC3\xBC" "ssel", "Schl\xFC" "ssel"},
+    {"Schl\xC3\xBC"
+     "ssel",
+     "Schl\xFC"
+     "ssel"},
     {"\xC3\x84\xC3\x96\xC3\x9C\xC3\x9F\xC3\xA4\xC3\xB6\xC3\xBC", "\xC4\xD6\xDC\xDF\xE4\xF6\xFC"},
-    {"\xE2\x82\xAC 5", "\x80 5"},           // euro sign
+    {"\xE2\x82\xAC 5", "\x80 5"}, // euro sign
     {"\xE2\x80\x9Equote\xE2\x80\x9C", "\x84quote\x93"},
-    {"\xC5\xB8\xC3\xBF", "\x9F\xFF"},       // Y with diaeresis, both cases
+    {"\xC5\xB8\xC3\xBF", "\x9F\xFF"}, // Y with diaeresis, both cases
     {"\xC2\x81\xC2\x8D\xC2\x8F\xC2\x90\xC2\x9D", "\x81\x8D\x8F\x90\x9D"}, // unassigned bytes
     {"\xC3\xA9t\xC3\xA9", "\xE9t\xE9"},
 };
@@ -59,7 +62,9 @@ TEST(Codepage, RefusesWhatTheCodePageCannotHold) {
 }
 
 TEST(Codepage, LossyConversionMarksEachUnmappableCharacter) {
-    EXPECT_EQ(Utf8ToWin1252Lossy("a\xE2\x98\x83" "b"), "a?b");
+    EXPECT_EQ(Utf8ToWin1252Lossy("a\xE2\x98\x83"
+                                 "b"),
+              "a?b");
     EXPECT_EQ(Utf8ToWin1252Lossy("/tmp/\xFF\xFE.txt"), "/tmp/??.txt");
     EXPECT_EQ(Utf8ToWin1252Lossy("\xC3\xA4\xF0\x9F\x98\x80"), "\xE4?");
 }
@@ -68,7 +73,27 @@ TEST(Codepage, CountsCharactersNotBytes) {
     EXPECT_EQ(Utf8Length(""), 0u);
     EXPECT_EQ(Utf8Length("abc"), 3u);
     EXPECT_EQ(Utf8Length("\xC3\xA4\xC3\xB6\xC3\xBC\xE2\x82\xAC"), 4u);
-    EXPECT_EQ(Utf8Length("a\xFF" "b"), 3u);
+    EXPECT_EQ(Utf8Length("a\xFF"
+                         "b"),
+              3u);
+}
+
+} // namespace
+
+namespace {
+
+TEST(Codepage, DecodesUtf8IntoCharactersAndBack) {
+    EXPECT_EQ(DecodeUtf8("a\xC3\xA4\xE2\x82\xAC\xF0\x9F\x98\x80"), U"a\u00E4\u20AC\U0001F600");
+    EXPECT_EQ(EncodeUtf8(U"a\u00E4\u20AC\U0001F600"), "a\xC3\xA4\xE2\x82\xAC\xF0\x9F\x98\x80");
+    // Every byte that is not valid UTF-8 is one replacement character.
+    EXPECT_EQ(DecodeUtf8("x\xFF\xC3"
+                         "y\xED\xA0\x80"),
+              U"x\uFFFD\uFFFDy\uFFFD\uFFFD\uFFFD");
+    EXPECT_EQ(DecodeUtf8("a\xFF"
+                         "b")
+                  .size(),
+              Utf8Length("a\xFF"
+                         "b"));
 }
 
 } // namespace
