@@ -29,7 +29,7 @@ int LogOnToKeyFile(Configuration &config, const std::string &programDirectory) {
     std::string password;
     for (int attempt = 1;; ++attempt) {
         PasswordEntry entry = ReadPassword("Bitte Passwort eingeben:", password);
-        if (entry == PasswordEntry::EndOfInput) {
+        if (entry == PasswordEntry::EndOfInput || entry == PasswordEntry::NotHidden) {
             ReportPasswordEntry(entry);
             return CLI_FAILURE;
         }

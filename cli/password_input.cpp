@@ -60,13 +60,14 @@ void ShowPrompt(const char *promptUtf8) {
     std::fflush(stderr);
 }
 
+// Reads a line with echo off. When the terminal does not switch echo off, nothing is read
+// and `hidden` is false: a password is never read where it would be shown.
 bool ReadLineWithoutEcho(const char *promptUtf8, SecretBytes<kLineMax> &line, std::size_t &length,
-                         bool &tooLong) {
+                         bool &tooLong, bool &hidden) {
+    hidden = false;
     struct termios quiet;
-    if (tcgetattr(STDIN_FILENO, &savedTerminal) != 0) {
-        ShowPrompt(promptUtf8);
-        return ReadLine(line, length, tooLong);
-    }
+    if (tcgetattr(STDIN_FILENO, &savedTerminal) != 0)
+        return false;
     quiet = savedTerminal;
     quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO);
     struct sigaction restore {
@@ -76,16 +77,22 @@ bool ReadLineWithoutEcho(const char *promptUtf8, SecretBytes<kLineMax> &line, st
     sigaction(SIGTERM, &restore, &oldTerm);
     sigaction(SIGHUP, &restore, &oldHup);
     echoOff = 1;
-    tcsetattr(STDIN_FILENO, TCSAFLUSH, &quiet);
-    // The prompt only once echo is off: what the user types after it is never shown.
-    ShowPrompt(promptUtf8);
-    bool any = ReadLine(line, length, tooLong);
+    struct termios now;
+    hidden = tcsetattr(STDIN_FILENO, TCSAFLUSH, &quiet) == 0 &&
+             tcgetattr(STDIN_FILENO, &now) == 0 && (now.c_lflag & ECHO) == 0;
+    bool any = false;
+    if (hidden) {
+        // The prompt only once echo is off: what the user types after it is never shown.
+        ShowPrompt(promptUtf8);
+        any = ReadLine(line, length, tooLong);
+    }
     tcsetattr(STDIN_FILENO, TCSAFLUSH, &savedTerminal);
     echoOff = 0;
     sigaction(SIGINT, &oldInt, nullptr);
     sigaction(SIGTERM, &oldTerm, nullptr);
     sigaction(SIGHUP, &oldHup, nullptr);
-    std::fputs("\n", stderr);
+    if (hidden)
+        std::fputs("\n", stderr);
     return any;
 }
 
@@ -101,7 +108,10 @@ PasswordEntry ReadPassword(const char *promptUtf8, std::string &password) {
     std::size_t length;
     bool tooLong, any;
     if (InputIsTerminal()) {
-        any = ReadLineWithoutEcho(promptUtf8, line, length, tooLong);
+        bool hidden;
+        any = ReadLineWithoutEcho(promptUtf8, line, length, tooLong, hidden);
+        if (!hidden)
+            return PasswordEntry::NotHidden;
     } else {
         any = ReadLine(line, length, tooLong);
     }
@@ -130,6 +140,11 @@ void ReportPasswordEntry(PasswordEntry entry) {
         break;
     case PasswordEntry::NotWin1252:
         std::fputs("velmcrypt: Das Passwort enthält ein Zeichen, das nicht zulässig ist.\n",
+                   stderr);
+        break;
+    case PasswordEntry::NotHidden:
+        std::fputs("velmcrypt: Das Terminal kann die Eingabe nicht verbergen; das Passwort wird "
+                   "nicht gelesen.\n",
                    stderr);
         break;
     case PasswordEntry::TooLong:

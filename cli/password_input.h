@@ -11,6 +11,7 @@ enum class PasswordEntry {
     EndOfInput, // nothing more to read
     NotWin1252, // a character the Windows code page cannot hold, or a control character
     TooLong,    // more than 16 characters
+    NotHidden,  // the terminal would not switch echo off: nothing was read
 };
 
 // Reads one password. `password` holds at most 16 bytes and is wiped by the caller.
