@@ -53,6 +53,14 @@ DataBuffer AllocateBuffer() {
     return DataBuffer(new (std::nothrow) std::uint8_t[CRYPT_CHUNK_SIZE]);
 }
 
+// The start of every operation but the seal question's finish: the working copy of the
+// user's key, the cipher selector, and no seal question open any more.
+void StartOperation(const std::uint8_t *userKey, std::uint16_t cipher, SecretBytes<8> &key) {
+    std::memcpy(key.data(), userKey, key.size());
+    gState.cipher = cipher;
+    gState.waiting = false;
+}
+
 // Opens the file to process without following a link or blocking, and makes sure it is
 // still a regular file with one link. 0, CRYPT_TEMP_NAME or CRYPT_READ_ERROR.
 int OpenInput(const std::string &path, dos::ScopedFd &file, struct stat &st) {
@@ -90,6 +98,16 @@ int ProbePlainFile(int fd, std::uint64_t length) {
     if (dos::Fs().Seek(fd, 0, SEEK_SET) != 0)
         return CRYPT_READ_ERROR;
     return IsEncryptedFileStart(length, probe, sizeof probe) ? CRYPT_ENCRYPTED : CRYPT_OK;
+}
+
+// What an encryption checks of the open plain file of `length` bytes before it writes
+// anything: not empty, a length the header's 32 bits can hold, not encrypted already.
+int CheckPlainFile(int fd, std::uint64_t length) {
+    if (length == 0)
+        return CRYPT_EMPTY_FILE;
+    if (length > UINT32_MAX)
+        return CRYPT_TEMP_NAME;
+    return ProbePlainFile(fd, length);
 }
 
 // Reads the header of a file to decrypt into header: 0, CRYPT_NOT_ENCRYPTED,
@@ -186,9 +204,7 @@ int EncryptOneFile(const std::string &path, const std::uint8_t *userKey, bool wi
     const ScopedSoftKeyForget forget;
     dos::SignalHold hold;
     SecretBytes<8> key;
-    std::memcpy(key.data(), userKey, key.size());
-    gState.cipher = cipher;
-    gState.waiting = false;
+    StartOperation(userKey, cipher, key);
     if (int r = CheckFileEligible(path))
         return r;
     TempNames names = ClearTempNames(path);
@@ -200,12 +216,7 @@ int EncryptOneFile(const std::string &path, const std::uint8_t *userKey, bool wi
     if (int r = OpenInput(path, plain, st))
         return r;
     auto length = static_cast<std::uint64_t>(st.st_size);
-    if (length == 0)
-        return CRYPT_EMPTY_FILE;
-    // The header holds the length in 32 bits.
-    if (length > UINT32_MAX)
-        return CRYPT_TEMP_NAME;
-    if (int r = ProbePlainFile(plain.Get(), length))
+    if (int r = CheckPlainFile(plain.Get(), length))
         return r;
     if (CheckFreeSpace(plain.Get(), path) != 0)
         return CRYPT_NO_SPACE;
@@ -238,9 +249,7 @@ int DecryptOneFile(const std::string &path, const std::uint8_t *userKey, bool ch
     const ScopedSoftKeyForget forget;
     dos::SignalHold hold;
     SecretBytes<8> key;
-    std::memcpy(key.data(), userKey, key.size());
-    gState.cipher = cipher;
-    gState.waiting = false;
+    StartOperation(userKey, cipher, key);
     int outcome = CRYPT_OK;
     if (int r = CheckFileEligible(path))
         return r;
@@ -295,9 +304,7 @@ int CheckOneFile(const std::string &path, const std::uint8_t *userKey, bool forD
                  std::uint16_t cipher) {
     const ScopedSoftKeyForget forget;
     SecretBytes<8> key;
-    std::memcpy(key.data(), userKey, key.size());
-    gState.cipher = cipher;
-    gState.waiting = false;
+    StartOperation(userKey, cipher, key);
     if (int r = CheckFileEligible(path))
         return r;
     dos::ScopedFd file;
@@ -305,13 +312,8 @@ int CheckOneFile(const std::string &path, const std::uint8_t *userKey, bool forD
     if (int r = OpenInput(path, file, st))
         return r;
     auto length = static_cast<std::uint64_t>(st.st_size);
-    if (!forDecrypt) {
-        if (length == 0)
-            return CRYPT_EMPTY_FILE;
-        if (length > UINT32_MAX)
-            return CRYPT_TEMP_NAME;
-        return ProbePlainFile(file.Get(), length);
-    }
+    if (!forDecrypt)
+        return CheckPlainFile(file.Get(), length);
     ResetHeader(gState.header);
     if (int r = ReadHeader(file.Get(), length, gState.header))
         return r;
