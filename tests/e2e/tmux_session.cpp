@@ -13,17 +13,6 @@ namespace e2e {
 
 namespace fs = std::filesystem;
 
-namespace {
-
-fs::path MakeTempDir(const char *prefix) {
-    std::string t = (fs::temp_directory_path() / (std::string(prefix) + "-XXXXXX")).string();
-    if (!mkdtemp(t.data()))
-        std::abort();
-    return t;
-}
-
-} // namespace
-
 int RunCommand(const std::vector<std::string> &argv, std::string *out) {
     // Output is read through a pipe only when it is wanted: a tmux server started by the
     // command would otherwise hold the pipe open for as long as it runs.
@@ -64,7 +53,7 @@ int RunCommand(const std::vector<std::string> &argv, std::string *out) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-ProgramCopy::ProgramCopy(const std::vector<std::string> &extraFiles) : dir_(MakeTempDir("velm-e2e")) {
+ProgramCopy::ProgramCopy(const std::vector<std::string> &extraFiles) {
     // A run of the program in the build folder leaves its own files there (key file,
     // settings, log): the copy takes only the program, so every test starts afresh.
     for (const auto &entry : fs::directory_iterator(VELM_BIN_DIR))
@@ -72,11 +61,6 @@ ProgramCopy::ProgramCopy(const std::vector<std::string> &extraFiles) : dir_(Make
             fs::copy_file(entry.path(), dir_ / entry.path().filename());
     for (const std::string &f : extraFiles)
         fs::copy_file(f, dir_ / fs::path(f).filename(), fs::copy_options::overwrite_existing);
-}
-
-ProgramCopy::~ProgramCopy() {
-    std::error_code ec;
-    fs::remove_all(dir_, ec);
 }
 
 TmuxSession::TmuxSession(const std::vector<std::string> &command, const fs::path &workingDir,
@@ -90,12 +74,14 @@ TmuxSession::TmuxSession(const std::vector<std::string> &command, const fs::path
                               "set -g default-terminal tmux-256color\n"
                               "set -g status off\n"
                               "set -g escape-time 0\n";
-    std::vector<std::string> args = {"new-session", "-d", "-s", "e2e", "-x", std::to_string(columns),
-                                     "-y", std::to_string(lines), "-c", workingDir.string(),
-                                     "-e", "LANG=C.UTF-8", "-e", "LC_ALL=C.UTF-8", "--",
+    std::vector<std::string> args = {"new-session", "-d", "-s", "e2e", "-x",
+                                     std::to_string(columns), "-y", std::to_string(lines), "-c",
+                                     workingDir.string(), "-e", "LANG=C.UTF-8", "-e",
+                                     "LC_ALL=C.UTF-8", "--",
                                      // The shell writes the exit status where WaitExit reads it
                                      // (tmux does not always keep it for a dead pane).
-                                     "sh", "-c", "\"$@\"; echo $? > '" + status_.string() + ".new' && mv '" +
+                                     "sh", "-c",
+                                     "\"$@\"; echo $? > '" + status_.string() + ".new' && mv '" +
                                          status_.string() + ".new' '" + status_.string() + "'",
                                      "sh"};
     args.insert(args.end(), command.begin(), command.end());
@@ -121,7 +107,9 @@ void TmuxSession::Keys(const std::vector<std::string> &keys) {
     Tmux(args);
 }
 
-void TmuxSession::Type(const std::string &text) { Tmux({"send-keys", "-t", "e2e", "-l", "--", text}); }
+void TmuxSession::Type(const std::string &text) {
+    Tmux({"send-keys", "-t", "e2e", "-l", "--", text});
+}
 
 std::string TmuxSession::Screen() {
     std::string out;
@@ -152,7 +140,8 @@ int TmuxSession::WaitExit(std::chrono::milliseconds limit) {
 }
 
 void TmuxSession::Resize(int columns, int lines) {
-    Tmux({"resize-window", "-t", "e2e", "-x", std::to_string(columns), "-y", std::to_string(lines)});
+    Tmux(
+        {"resize-window", "-t", "e2e", "-x", std::to_string(columns), "-y", std::to_string(lines)});
 }
 
 } // namespace e2e

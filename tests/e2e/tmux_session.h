@@ -9,19 +9,19 @@
 #include <string>
 #include <vector>
 
+#include "tests/platform/dos/temp_dir.h"
+
 namespace e2e {
 
 // A temporary folder holding a copy of build/bin (and any extra files), removed at the end.
 class ProgramCopy {
   public:
     explicit ProgramCopy(const std::vector<std::string> &extraFiles = {});
-    ~ProgramCopy();
-    ProgramCopy(const ProgramCopy &) = delete;
-    ProgramCopy &operator=(const ProgramCopy &) = delete;
     const std::filesystem::path &Dir() const { return dir_; }
 
   private:
-    std::filesystem::path dir_;
+    TempDir temp_;
+    std::filesystem::path dir_{temp_.Path()};
 };
 
 class TmuxSession {
@@ -41,7 +41,8 @@ class TmuxSession {
     // The screen as plain text, one line a row.
     std::string Screen();
     // Waits until the screen shows `text`; false after `limit`.
-    bool WaitFor(const std::string &text, std::chrono::milliseconds limit = std::chrono::seconds(10));
+    bool WaitFor(const std::string &text,
+                 std::chrono::milliseconds limit = std::chrono::seconds(10));
     // Waits for the program to end; its exit status, or -1 after `limit`.
     int WaitExit(std::chrono::milliseconds limit = std::chrono::seconds(10));
     void Resize(int columns, int lines);

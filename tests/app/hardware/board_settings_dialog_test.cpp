@@ -28,7 +28,7 @@ std::string Record(std::uint16_t address) {
 // temporary program directory, and the dialog on the screen.
 struct DialogRig {
     explicit DialogRig(std::uint16_t boardAddress = 0) : storage(BuiltWindowFile()) {
-        dir = (std::filesystem::path(temp.path) / "").string();
+        dir = temp.Path();
         config = std::make_unique<Configuration>(dir);
         config->boardAddress = boardAddress;
         auto d = std::make_unique<BoardSettingsDialog>(*config);

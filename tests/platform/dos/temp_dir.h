@@ -32,6 +32,11 @@ class TempDir {
     // The folder, ending in '/'.
     const std::string &Path() const { return path_; }
     std::string operator/(const std::string &name) const { return path_ + name; }
+    // Writes a file of that name and gives its path.
+    std::string File(const std::string &name, const std::string &bytes) const {
+        std::ofstream(path_ + name, std::ios::binary | std::ios::trunc) << bytes;
+        return path_ + name;
+    }
 
   private:
     std::string path_;

@@ -6,6 +6,7 @@
 #include "platform/kit/event_manager.h"
 #include "platform/kit/headless_display.h"
 #include "platform/kit/window_manager.h"
+#include "tests/platform/dos/temp_dir.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -30,26 +31,6 @@ struct KitRig {
         } while (windows.Event(e) != kit::KIT_EXIT && n < limit);
         return n;
     }
-};
-
-// A temporary folder, removed with everything in it.
-struct TempDir {
-    TempDir() {
-        std::string t = (std::filesystem::temp_directory_path() / "velmkit-XXXXXX").string();
-        if (!mkdtemp(t.data()))
-            std::abort();
-        path = t;
-    }
-    ~TempDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(path, ec);
-    }
-    std::string File(const std::string &name, const std::string &contents) const {
-        const std::string p = (path / name).string();
-        std::ofstream(p, std::ios::binary) << contents;
-        return p;
-    }
-    std::filesystem::path path;
 };
 
 // The window file as built into the program directory.

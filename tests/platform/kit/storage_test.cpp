@@ -110,9 +110,9 @@ TEST(Storage, DamagedOrIncompleteFilesAreErrorsNotCrashes) {
         Window w("A");
         EXPECT_NE(w.LoadError(), 0) << c.what;
     }
-    Storage none((dir.path / "missing.dat").string());
+    Storage none(dir / "missing.dat");
     EXPECT_EQ(none.Error(), STORAGE_E_OPEN);
-    Storage directory(dir.path.string());
+    Storage directory(dir.Path());
     EXPECT_EQ(directory.Error(), STORAGE_E_OPEN) << "a directory cannot be read as the file";
     Storage lacking(dir.File("ok.dat", kSmall), {"PROBE", "MAIN_WINDOW"});
     EXPECT_EQ(lacking.Error(), STORAGE_E_INCOMPLETE);
