@@ -61,24 +61,24 @@ const char *kDamaged = "Die Schlüsseldatei ist beschädigt und wird nicht verä
 
 // The new password, entered twice. 0, or CLI_FAILURE after the message.
 int ReadNewPassword(std::string &password) {
-    PasswordEntry entry = ReadPassword("Bitte neues Passwort eingeben:", password);
+    PasswordEntry entry = ReadPassword(NEW_PASSWORD_PROMPT, password);
     if (entry != PasswordEntry::Ok) {
         ReportPasswordEntry(entry);
         return CLI_FAILURE;
     }
     if (password.size() < PASSWORD_MIN_LENGTH) { // one byte a character
-        Fail("Das Passwort muß aus mindestens 6 Buchstaben bestehen");
+        Fail(PASSWORD_TOO_SHORT_TEXT);
         return CLI_FAILURE;
     }
     SecretString again;
-    entry = ReadPassword("Bitte neues Passwort bestätigen:", again.s);
+    entry = ReadPassword(CONFIRM_PASSWORD_PROMPT, again.s);
     if (entry != PasswordEntry::Ok && entry != PasswordEntry::NotWin1252 &&
         entry != PasswordEntry::TooLong) {
         ReportPasswordEntry(entry);
         return CLI_FAILURE;
     }
     if (entry != PasswordEntry::Ok || again.s != password) {
-        Fail("Die Passworte stimmen nicht überein.");
+        Fail(PASSWORD_MISMATCH_TEXT);
         return CLI_FAILURE;
     }
     return 0;

@@ -14,10 +14,6 @@ namespace {
 
 constexpr const char *kNewTitle = "VELM-Crypt Neu-Logon";
 constexpr const char *kLogonTitle = "VELM-Crypt Logon";
-constexpr const char *kEnterPrompt = "Bitte neues Passwort eingeben:";
-constexpr const char *kConfirmPrompt = "Bitte neues Passwort bestätigen:";
-constexpr const char *kTooShortText = "Das Passwort muß aus mindestens 6 Buchstaben bestehen";
-constexpr const char *kMismatchText = "Die Passworte stimmen nicht überein.";
 constexpr const char *kWrongText = "Falsches Passwort !";
 constexpr const char *kSixteenSpaces = "                ";
 constexpr const char *kSeventeenSpaces = "                 ";
@@ -37,7 +33,8 @@ struct SecretText {
 };
 
 bool IsAccept(const kit::Event &e) {
-    return e.code == PASSWORD_ACCEPT || e.IsKey(kit::KEY_ENTER) || e.IsKey(kit::KeyF(4), kit::MOD_ALT);
+    return e.code == PASSWORD_ACCEPT || e.IsKey(kit::KEY_ENTER) ||
+           e.IsKey(kit::KeyF(4), kit::MOD_ALT);
 }
 
 } // namespace
@@ -61,7 +58,9 @@ void PasswordDialog::SetField(const char *text) {
         field->SetText(text);
 }
 
-void PasswordDialog::FocusField() { SetCurrent(Find(PASSWORD_FIELD)); }
+void PasswordDialog::FocusField() {
+    SetCurrent(Find(PASSWORD_FIELD));
+}
 
 int PasswordDialog::RunLoop(std::int16_t &loggedOn) {
     kit::WindowManager *windows = kit::Env().windowManager;
@@ -110,10 +109,10 @@ int NewPasswordDialog::RunNewPassword(int step, std::int16_t &loggedOn) {
     kit::Object *prompt = Find(PASSWORD_PROMPT);
     if (step == 1) {
         if (prompt)
-            prompt->SetText(kConfirmPrompt);
+            prompt->SetText(CONFIRM_PASSWORD_PROMPT);
     } else {
         if (prompt)
-            prompt->SetText(kEnterPrompt);
+            prompt->SetText(NEW_PASSWORD_PROMPT);
         SecureWipe(firstEntry.data(), firstEntry.size());
     }
     return RunLoop(loggedOn);
@@ -126,7 +125,7 @@ bool NewPasswordDialog::AcceptStep(std::int16_t &loggedOn) {
 bool NewPasswordDialog::EnterNewPassword(std::int16_t &loggedOn) {
     SecretText entry;
     if (!ReadPassword(entry.text) || entry.text.size() < PASSWORD_MIN_LENGTH) {
-        ShowError(kTooShortText);
+        ShowError(PASSWORD_TOO_SHORT_TEXT);
         SetField("");
         return false;
     }
@@ -148,7 +147,7 @@ bool NewPasswordDialog::ConfirmNewPassword(std::int16_t &loggedOn) {
         SecureWipe(firstEntry.data(), firstEntry.size());
         SetField(kSeventeenSpaces);
     } else {
-        ShowError(kMismatchText);
+        ShowError(PASSWORD_MISMATCH_TEXT);
         SetField("");
         FocusField();
         loggedOn = 0;
@@ -166,7 +165,9 @@ int LogonDialog::RunLogon(std::int16_t &loggedOn) {
     return RunLoop(loggedOn);
 }
 
-bool LogonDialog::AcceptStep(std::int16_t &loggedOn) { return TryLogonPassword(loggedOn); }
+bool LogonDialog::AcceptStep(std::int16_t &loggedOn) {
+    return TryLogonPassword(loggedOn);
+}
 
 bool LogonDialog::TryLogonPassword(std::int16_t &loggedOn) {
     SecretText password;

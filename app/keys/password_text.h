@@ -11,6 +11,13 @@
 inline constexpr std::size_t PASSWORD_MAX_LENGTH = 16;
 inline constexpr std::size_t PASSWORD_MIN_LENGTH = 6; // for a new password; spaces count
 
+// What a new password is asked with, and what is said when it breaks the rules.
+inline constexpr const char *NEW_PASSWORD_PROMPT = "Bitte neues Passwort eingeben:";
+inline constexpr const char *CONFIRM_PASSWORD_PROMPT = "Bitte neues Passwort bestätigen:";
+inline constexpr const char *PASSWORD_TOO_SHORT_TEXT =
+    "Das Passwort muß aus mindestens 6 Buchstaben bestehen";
+inline constexpr const char *PASSWORD_MISMATCH_TEXT = "Die Passworte stimmen nicht überein.";
+
 // a-z -> A-Z, E0-F6 -> C0-D6, F8-FE -> D8-DE; every other byte (DF, F7, FF) unchanged.
 constexpr unsigned char UpperCasePasswordByte(unsigned char b) {
     if ((b >= 'a' && b <= 'z') || (b >= 0xE0 && b <= 0xFE && b != 0xF7))
