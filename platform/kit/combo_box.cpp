@@ -11,11 +11,14 @@ ComboBox::ComboBox() : VerticalList(ObjectClass::ComboBox) {}
 
 void ComboBox::Draw(const Painter &p) const {
     const int width = Width();
-    const Paint paint = !IsEnabled() ? Paint::Disabled : IsCurrent() ? Paint::FieldCurrent : Paint::Field;
+    const Paint paint = !IsEnabled()  ? Paint::Disabled
+                        : IsCurrent() ? Paint::FieldCurrent
+                                      : Paint::Field;
     p.Fill(0, 0, width, 1, U' ', paint);
     const int current = CurrentIndex();
     const std::u32string text = DecodeUtf8(current < 0 ? Text() : EntryText(current));
-    p.Text(0, 0, std::u32string_view(text).substr(0, static_cast<std::size_t>(std::max(0, width - 2))),
+    p.Text(0, 0,
+           std::u32string_view(text).substr(0, static_cast<std::size_t>(std::max(0, width - 2))),
            paint);
     p.Put(width - 1, 0, U'▼', Paint::Button);
 }
@@ -46,8 +49,10 @@ void ComboBox::DrawOverlay(const Painter &p) const {
         const Paint paint = i == pick_ ? Paint::MenuCurrent : Paint::Menu;
         p.Fill(1, r + 2, width - 2, 1, U' ', paint);
         const std::u32string text = DecodeUtf8(EntryText(i));
-        p.Text(2, r + 2, std::u32string_view(text).substr(0, static_cast<std::size_t>(std::max(0, width - 3))),
-               paint);
+        p.Text(
+            2, r + 2,
+            std::u32string_view(text).substr(0, static_cast<std::size_t>(std::max(0, width - 3))),
+            paint);
     }
 }
 
@@ -73,7 +78,8 @@ int ComboBox::HandleOpen(Event &event) {
             return E_MOUSE;
         }
         open_ = false;
-        return event.position.row == r.top && column >= 0 && column < Width() ? E_MOUSE : KIT_UNKNOWN;
+        return event.position.row == r.top && column >= 0 && column < Width() ? E_MOUSE
+                                                                              : KIT_UNKNOWN;
     }
     if (event.code != E_KEY)
         return KIT_UNKNOWN;
@@ -83,16 +89,33 @@ int ComboBox::HandleOpen(Event &event) {
     }
     if (event.modifiers == 0) {
         switch (event.key) {
-        case KEY_UP: pick_ = std::max(0, pick_ - 1); break;
-        case KEY_DOWN: pick_ = std::min(n - 1, pick_ + 1); break;
-        case KEY_PGUP: pick_ = std::max(0, pick_ - rows); break;
-        case KEY_PGDN: pick_ = std::min(n - 1, pick_ + rows); break;
-        case KEY_HOME: pick_ = 0; break;
-        case KEY_END: pick_ = n - 1; break;
+        case KEY_UP:
+            pick_ = std::max(0, pick_ - 1);
+            break;
+        case KEY_DOWN:
+            pick_ = std::min(n - 1, pick_ + 1);
+            break;
+        case KEY_PGUP:
+            pick_ = std::max(0, pick_ - rows);
+            break;
+        case KEY_PGDN:
+            pick_ = std::min(n - 1, pick_ + rows);
+            break;
+        case KEY_HOME:
+            pick_ = 0;
+            break;
+        case KEY_END:
+            pick_ = n - 1;
+            break;
         case KEY_ENTER:
-        case U' ': Pick(pick_, event); return E_KEY;
-        case KEY_ESC: open_ = false; return E_KEY;
-        default: break;
+        case U' ':
+            Pick(pick_, event);
+            return E_KEY;
+        case KEY_ESC:
+            open_ = false;
+            return E_KEY;
+        default:
+            break;
         }
     }
     if (pick_ < first_)

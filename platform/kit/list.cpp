@@ -16,7 +16,9 @@ int CompareTexts(Object *existing, Object *added) {
     return existing->Text().compare(added->Text());
 }
 
-bool IsEntryObject(const Object &child) { return child.Class() != ObjectClass::ScrollBar; }
+bool IsEntryObject(const Object &child) {
+    return child.Class() != ObjectClass::ScrollBar;
+}
 
 } // namespace
 
@@ -42,10 +44,12 @@ void VerticalList::SetEntries(std::vector<std::string> texts) {
 int VerticalList::AddEntry(ListEntry entry) {
     auto at = rows_.end();
     if (flags & OF_SORTED)
-        at = std::upper_bound(rows_.begin(), rows_.end(), entry.text,
-                              [](const std::string &text, const Row &row) { return text < row.Text(); });
+        at = std::upper_bound(
+            rows_.begin(), rows_.end(), entry.text,
+            [](const std::string &text, const Row &row) { return text < row.Text(); });
     const int index = static_cast<int>(at - rows_.begin());
     rows_.insert(at, Row{std::move(entry), nullptr});
+    anchor_ = -1;
     if (index <= current_ && rows_.size() > 1)
         ++current_;
     return index;
@@ -95,6 +99,7 @@ int VerticalList::CurrentIndex() const {
 
 void VerticalList::SetCurrentIndex(int index) {
     Event none;
+    anchor_ = -1;
     if (index >= 0 && index < EntryCount())
         MoveTo(index, none);
 }
@@ -105,6 +110,7 @@ bool VerticalList::IsEntrySelected(int index) const {
 }
 
 void VerticalList::SelectEntry(int index, bool on) {
+    anchor_ = -1;
     if (index >= 0 && index < EntryCount())
         SetSelectedAt(index, on);
 }
@@ -118,6 +124,7 @@ std::vector<int> VerticalList::SelectedIndexes() const {
 }
 
 void VerticalList::SelectAll(bool on) {
+    anchor_ = -1;
     for (int i = 0; i < EntryCount(); ++i)
         SetSelectedAt(i, on);
 }
@@ -178,7 +185,8 @@ void VerticalList::Choose(int index, int code, Event &cause) {
 }
 
 // Every entry between the anchor and `to` is chosen; an entry the range no longer covers
-// gets back the state it had before the Shift movement began.
+// gets back the state it had before the Shift movement began. Only the entries between
+// `from` and `to` can change (the anchor never lies outside them and the range).
 void VerticalList::Extend(int from, int to) {
     if (anchor_ < 0) {
         anchor_ = from;
@@ -188,9 +196,7 @@ void VerticalList::Extend(int from, int to) {
     }
     const int lo = std::min(anchor_, to);
     const int hi = std::max(anchor_, to);
-    const int first = std::min({anchor_, from, to});
-    const int last = std::max({anchor_, from, to});
-    for (int i = first; i <= last; ++i)
+    for (int i = std::min(from, to); i <= std::max(from, to); ++i)
         SetSelectedAt(i, (i >= lo && i <= hi) || chosenBefore_[static_cast<std::size_t>(i)]);
 }
 
@@ -219,12 +225,24 @@ int VerticalList::HandleEvent(Event &event) {
     const int from = CurrentIndex();
     int target = from;
     switch (event.key) {
-    case KEY_UP: target = std::max(0, from - 1); break;
-    case KEY_DOWN: target = std::min(n - 1, from + 1); break;
-    case KEY_PGUP: target = std::max(0, from - Height()); break;
-    case KEY_PGDN: target = std::min(n - 1, from + Height()); break;
-    case KEY_HOME: target = 0; break;
-    case KEY_END: target = n - 1; break;
+    case KEY_UP:
+        target = std::max(0, from - 1);
+        break;
+    case KEY_DOWN:
+        target = std::min(n - 1, from + 1);
+        break;
+    case KEY_PGUP:
+        target = std::max(0, from - Height());
+        break;
+    case KEY_PGDN:
+        target = std::min(n - 1, from + Height());
+        break;
+    case KEY_HOME:
+        target = 0;
+        break;
+    case KEY_END:
+        target = n - 1;
+        break;
     default:
         if (shift)
             return KIT_UNKNOWN;
@@ -265,8 +283,7 @@ int VerticalList::HandleMouse(Event &event) {
     const int i = top_ + row;
     if (row < 0 || row >= Height() || i >= EntryCount())
         return E_MOUSE;
-    if (event.modifiers == MOD_SHIFT && (flags & OF_MULTI_SELECT) &&
-        event.rawCode == RAW_CLICK) {
+    if (event.modifiers == MOD_SHIFT && (flags & OF_MULTI_SELECT) && event.rawCode == RAW_CLICK) {
         Extend(CurrentIndex(), i);
         MoveTo(i, event);
         return E_MOUSE;
@@ -337,7 +354,9 @@ void VerticalList::ChildAdded(Object *child) {
     RebuildObjectRows();
 }
 
-void VerticalList::ChildRemoved(Object *) { RebuildObjectRows(); }
+void VerticalList::ChildRemoved(Object *) {
+    RebuildObjectRows();
+}
 
 // Data rows first, then the entry objects in the order of the children; the current
 // entry stays current.
@@ -376,10 +395,10 @@ void VerticalList::Draw(const Painter &p) const {
         const int i = top + r;
         const Row &row = rows_[static_cast<std::size_t>(i)];
         const bool chosen = IsEntrySelected(i);
-        const Paint paint = (focused && i == current)            ? Paint::ListCurrent
-                            : chosen                             ? Paint::ListSelected
+        const Paint paint = (focused && i == current)                ? Paint::ListCurrent
+                            : chosen                                 ? Paint::ListSelected
                             : row.object && !row.object->IsEnabled() ? Paint::Disabled
-                                                                 : Paint::Field;
+                                                                     : Paint::Field;
         p.Fill(0, r, width, 1, U' ', paint);
         p.Put(0, r, chosen ? U'•' : U' ', paint);
         const int column = row.object ? row.object->place.left : row.entry.column;

@@ -41,7 +41,9 @@ class VerticalList : public Object {
   public:
     VerticalList() : Object(ObjectClass::VerticalList) {}
 
-    // Called for every change the user or the program makes, after the change.
+    // Called after every change the user makes, and after the program's SetCurrentIndex,
+    // SelectEntry and SelectAll (setting, adding or removing entries tells nothing). The
+    // handler may read the list; to change its entries it puts an event and does it there.
     std::function<void(VerticalList &list, ListNotice notice, int index)> onNotice;
 
     // Entries by index, 0 first. Setting the entries keeps the order given (a list with

@@ -47,6 +47,8 @@ char32_t FirstCharacter(std::string_view utf8) {
     if (utf8.empty())
         return 0;
     const auto lead = static_cast<unsigned char>(utf8[0]);
+    if (lead < 0x80)
+        return lead;
     const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
     const std::u32string first = DecodeUtf8(utf8.substr(0, length));
     return first.empty() ? 0 : first[0];
