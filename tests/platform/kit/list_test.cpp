@@ -399,3 +399,31 @@ TEST(VerticalList, TwentyThousandEntriesAreSetAndWalked) {
     rig.list->SelectAll();
     EXPECT_EQ(rig.list->SelectedIndexes().size(), 20000u);
 }
+
+TEST(VerticalList, AChangeByTheProgramEndsAShiftMovement) {
+    ListRig rig({1, 1, 20, 8}, OF_MULTI_SELECT);
+    rig.list->SetEntries(std::vector<std::string>{"a", "b", "c", "d", "e"});
+    rig.Show();
+    rig.kit.display.Key(KEY_DOWN, MOD_SHIFT); // a and b
+    rig.kit.display.Step([&] { rig.list->SelectEntry(3, true); });
+    rig.kit.display.Key(KEY_UP, MOD_SHIFT); // a new movement from b: a and b stay chosen
+    rig.Run();
+    EXPECT_EQ(rig.list->SelectedIndexes(), (Indexes{0, 1, 3}));
+}
+
+TEST(VerticalList, EntryObjectsAreRemovedThroughTheModelToo) {
+    ListRig rig({1, 1, 20, 4}, 0, true);
+    for (const char *t : {"a", "b", "c"})
+        rig.list->Add(std::make_unique<Button>(t));
+    rig.list->SetCurrentIndex(2);
+    rig.list->RemoveEntry(0);
+    ASSERT_EQ(rig.list->Entries().size(), 2u);
+    EXPECT_EQ(rig.list->CurrentEntry()->Text(), "c");
+    rig.list->SetEntries(std::vector<std::string>{"x"});
+    EXPECT_TRUE(rig.list->Entries().empty()) << "setting the entries replaces the objects";
+    EXPECT_EQ(rig.list->CurrentEntry(), nullptr) << "a data entry has no object";
+    EXPECT_EQ(rig.list->EntryText(0), "x");
+    rig.Show();
+    rig.Run();
+    EXPECT_EQ(rig.kit.display.Row(1), "  x                 ▲") << "the scroll bar stays";
+}
