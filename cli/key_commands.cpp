@@ -16,7 +16,7 @@
 #include "cli/cli_options.h"
 #include "cli/key_logon.h"
 #include "cli/password_input.h"
-#include "platform/dos/codepage.h"
+#include "platform/text/codepage.h"
 #include "shared/wipe.h"
 
 namespace {

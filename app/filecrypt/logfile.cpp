@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "app/filecrypt/result_codes.h"
-#include "platform/dos/codepage.h"
+#include "platform/text/codepage.h"
 #include "platform/dos/file_io.h"
 #include "platform/dos/file_system.h"
 
