@@ -7,7 +7,7 @@
 
 #include "app/filecrypt/result_codes.h"
 #include "app/keys/configuration.h"
-#include "platform/dos/codepage.h"
+#include "platform/text/codepage.h"
 #include "platform/dos/file_io.h"
 #include "platform/dos/file_system.h"
 
