@@ -7,20 +7,16 @@
 #include "app/filecrypt/result_messages.h"
 
 void PrintResultMessage(int code, const std::string &path) {
-    const char *text = ResultMessageText(code);
+    const std::string text = ResultMessage(code);
     std::string out;
-    if (text == nullptr) {
-        out = "Fehler " + std::to_string(code) + " beim Bearbeiten der Datei:";
-    } else {
-        // A terminal breaks lines at "\n" alone.
-        for (std::string_view rest = text; !rest.empty();) {
-            std::size_t crlf = rest.find("\r\n");
-            out.append(rest.substr(0, crlf));
-            if (crlf == std::string_view::npos)
-                break;
-            out.push_back('\n');
-            rest.remove_prefix(crlf + 2);
-        }
+    // A terminal breaks lines at "\n" alone.
+    for (std::string_view rest = text; !rest.empty();) {
+        std::size_t crlf = rest.find("\r\n");
+        out.append(rest.substr(0, crlf));
+        if (crlf == std::string_view::npos)
+            break;
+        out.push_back('\n');
+        rest.remove_prefix(crlf + 2);
     }
     if (code != CRYPT_LOG_ERROR)
         out += "\n" + path;
