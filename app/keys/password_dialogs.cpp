@@ -23,15 +23,6 @@ void ShowError(const char *text) {
     RunMessage(message);
 }
 
-// A string holding a password: wiped before it goes.
-struct SecretText {
-    std::string text;
-    ~SecretText() {
-        if (!text.empty())
-            SecureWipe(text.data(), text.size());
-    }
-};
-
 bool IsAccept(const kit::Event &e) {
     return e.code == PASSWORD_ACCEPT || e.IsKey(kit::KEY_ENTER) ||
            e.IsKey(kit::KeyF(4), kit::MOD_ALT);
@@ -123,25 +114,25 @@ bool NewPasswordDialog::AcceptStep(std::int16_t &loggedOn) {
 }
 
 bool NewPasswordDialog::EnterNewPassword(std::int16_t &loggedOn) {
-    SecretText entry;
-    if (!ReadPassword(entry.text) || entry.text.size() < PASSWORD_MIN_LENGTH) {
+    SecretString entry;
+    if (!ReadPassword(entry.str()) || entry.str().size() < PASSWORD_MIN_LENGTH) {
         ShowError(PASSWORD_TOO_SHORT_TEXT);
         SetField("");
         return false;
     }
     SecureWipe(firstEntry.data(), firstEntry.size());
-    std::memcpy(firstEntry.data(), entry.text.data(),
-                std::min(entry.text.size(), PASSWORD_MAX_LENGTH));
+    std::memcpy(firstEntry.data(), entry.str().data(),
+                std::min(entry.str().size(), PASSWORD_MAX_LENGTH));
     loggedOn = 1;
     return true;
 }
 
 bool NewPasswordDialog::ConfirmNewPassword(std::int16_t &loggedOn) {
-    SecretText confirmation;
-    const bool read = ReadPassword(confirmation.text);
+    SecretString confirmation;
+    const bool read = ReadPassword(confirmation.str());
     const char *first = reinterpret_cast<const char *>(firstEntry.data());
     // An empty first entry means no step 0 was accepted: there is nothing to confirm.
-    if (read && first[0] != '\0' && confirmation.text == first) {
+    if (read && first[0] != '\0' && confirmation.str() == first) {
         loggedOn = 1;
         config.SetPassword(std::string_view(first, std::strlen(first)));
         SecureWipe(firstEntry.data(), firstEntry.size());
@@ -170,9 +161,9 @@ bool LogonDialog::AcceptStep(std::int16_t &loggedOn) {
 }
 
 bool LogonDialog::TryLogonPassword(std::int16_t &loggedOn) {
-    SecretText password;
-    const bool read = ReadPassword(password.text);
-    if (read && config.CheckPassword(password.text) == 1) {
+    SecretString password;
+    const bool read = ReadPassword(password.str());
+    if (read && config.CheckPassword(password.str()) == 1) {
         loggedOn = 1;
         SetField(kSixteenSpaces);
         config.LoadKeys();
