@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/dos/codepage.h"
+#include "platform/text/utf8.h"
 
 namespace kit {
 
