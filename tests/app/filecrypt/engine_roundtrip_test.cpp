@@ -5,9 +5,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "app/filecrypt/cipher_select.h"
+#include "app/cipher/cipher_select.h"
+#include "app/cipher/result_codes.h"
 #include "app/filecrypt/crypt_engine.h"
-#include "app/filecrypt/result_codes.h"
 #include "tests/app/filecrypt/engine_fixture.h"
 #include "tests/app/filecrypt/engine_reference.h"
 #include "tests/app/filecrypt/file_image_fixture.h"
