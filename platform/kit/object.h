@@ -61,6 +61,13 @@ inline constexpr unsigned OF_SEPARATOR = 0x0040;      // a pop-up item that is o
 inline constexpr unsigned OF_WIN1252 = 0x0080;        // field takes only Windows-1252 characters
 inline constexpr unsigned OF_SORTED = 0x0100;         // list keeps its entries sorted
 
+// The characters of a box: its lines and its four corners.
+struct BoxChars {
+    char32_t horizontal, vertical, topLeft, topRight, bottomLeft, bottomRight;
+};
+inline constexpr BoxChars SINGLE_BOX{U'─', U'│', U'┌', U'┐', U'└', U'┘'};
+inline constexpr BoxChars DOUBLE_BOX{U'═', U'║', U'╔', U'╗', U'╚', U'╝'};
+
 struct Rect {
     int left = 0;
     int top = 0;
@@ -83,6 +90,8 @@ class Painter {
     int Text(int column, int row, std::u32string_view text, Paint paint) const;
     void Fill(int column, int row, int width, int height, char32_t ch, Paint paint) const;
     void Shade(int column, int row, int width, int height) const;
+    // The outline of a box; what lies inside is left as it is.
+    void Box(int column, int row, int width, int height, const BoxChars &chars, Paint paint) const;
     void Cursor(int column, int row) const;
     int Left() const { return left_; }
     int Top() const { return top_; }
