@@ -7,6 +7,7 @@
 #include "platform/kit/display.h"
 #include "platform/kit/event.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -18,10 +19,11 @@ class Object;
 class Window;
 
 // The kit calls a user function with the object, the event that caused the call and a
-// call code (KIT_SELECT, KIT_ACTIVATE, KIT_CURRENT, KIT_NOT_CURRENT).
-using UserFunction = int (*)(Object *object, Event &event, int callCode);
+// call code (KIT_SELECT, KIT_ACTIVATE, KIT_CURRENT, KIT_NOT_CURRENT). A dialog that needs
+// itself in the call binds a lambda that holds it (Window::BindUserFunction).
+using UserFunction = std::function<int(Object *object, Event &event, int callCode)>;
 // A list's sort order: <0, 0, >0 as `existing` sorts before, with, after `added`.
-using CompareFunction = int (*)(Object *existing, Object *added);
+using CompareFunction = std::function<int(Object *existing, Object *added)>;
 
 // The classes a window definition may name.
 enum class ObjectClass {
@@ -118,6 +120,7 @@ class Object {
     int helpContext = 0;
     int value = 0;
     UserFunction userFunction = nullptr;
+    std::string userFunctionName; // the name the window file gave, bound or not
     unsigned userFlags = 0; // free for the program (a list's sort function may read it)
     Rect place;
 

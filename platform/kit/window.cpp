@@ -117,6 +117,21 @@ void Window::Layout() {
     }
 }
 
+int Window::BindUserFunction(std::string_view name, const UserFunction &function) {
+    int bound = 0;
+    auto walk = [&](auto &self, Object &o) -> void {
+        for (const auto &c : o.Children()) {
+            if (c->userFunctionName == name) {
+                c->userFunction = function;
+                ++bound;
+            }
+            self(self, *c);
+        }
+    };
+    walk(walk, *this);
+    return bound;
+}
+
 void Window::ForgetObject(const Object *subtree) {
     for (const Object *o = current_; o; o = o->Parent())
         if (o == subtree) {
