@@ -24,7 +24,9 @@ int LogOnToKeyFile(Configuration &config, const std::string &programDirectory) {
     SecretString password;
     for (int attempt = 1;; ++attempt) {
         PasswordEntry entry = ReadPassword("Bitte Passwort eingeben:", password.str());
-        if (entry == PasswordEntry::EndOfInput || entry == PasswordEntry::NotHidden) {
+        const bool entered = entry == PasswordEntry::Ok || entry == PasswordEntry::NotWin1252 ||
+                             entry == PasswordEntry::TooLong;
+        if (!entered) {
             ReportPasswordEntry(entry);
             return CLI_FAILURE;
         }

@@ -29,10 +29,22 @@ class VelmcryptCopy {
     const TempDir &Dir() const { return dir_; }
 
     CliResult Run(const std::vector<std::string> &args, const std::string &input = "") const {
-        const std::string in = dir_ / ".stdin", out = dir_ / ".stdout", err = dir_ / ".stderr";
+        const std::string in = dir_ / ".stdin";
         WriteFile(in, input);
+        CliResult r = RunFrom(args, in);
+        std::filesystem::remove(in);
+        return r;
+    }
+
+    // Runs with standard input read from `in` (a file, a device, a FIFO). A run that is
+    // not done after `seconds` is killed and gives the status -1.
+    CliResult RunFrom(const std::vector<std::string> &args, const std::string &in,
+                      unsigned seconds = 0) const {
+        const std::string out = dir_ / ".stdout", err = dir_ / ".stderr";
         pid_t pid = fork();
         if (pid == 0) {
+            if (seconds)
+                alarm(seconds);
             int fd0 = open(in.c_str(), O_RDONLY),
                 fd1 = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600),
                 fd2 = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
@@ -56,7 +68,6 @@ class VelmcryptCopy {
             r.status = WEXITSTATUS(status);
         r.out = ReadFile(out);
         r.err = ReadFile(err);
-        std::filesystem::remove(in);
         std::filesystem::remove(out);
         std::filesystem::remove(err);
         return r;

@@ -67,6 +67,34 @@ TEST_F(KeyCommands, FirstPasswordThatBreaksTheRulesWritesNothing) {
     EXPECT_EQ(Keys({"list"}, "      \n").status, 0);
 }
 
+TEST_F(KeyCommands, EndlessOrOverlongPasswordInputIsRefusedAtOnce) {
+    SetUpPassword();
+    const std::string in = velm.Dir() / "input";
+    struct Case {
+        std::string input; // empty: /dev/zero
+        const char *message;
+    } cases[] = {
+        {"", "zu lang"},
+        {std::string(2000, 'A') + "\n", "zu lang"},
+        {std::string(1025, 'A') + "\n", "zu lang"},
+        {"GEHEIM1", "ohne Zeilenende"},
+    };
+    for (const auto &c : cases) {
+        if (!c.input.empty())
+            WriteFile(in, c.input);
+        CliResult r = velm.RunFrom({"keys", "list"}, c.input.empty() ? "/dev/zero" : in, 20);
+        EXPECT_EQ(r.status, 1) << c.input.size();
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+        EXPECT_EQ(r.err.find("Falsches Passwort"), std::string::npos) << r.err;
+    }
+    // A line of exactly 1024 bytes is read, and is only a wrong password.
+    WriteFile(in, std::string(1024, 'A') + "\n");
+    CliResult r = velm.RunFrom({"keys", "list"}, in, 20);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("Falsches Passwort"), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("zu lang"), std::string::npos) << r.err;
+}
+
 TEST_F(KeyCommands, AddListRemoveAndTheirLogLines) {
     SetUpPassword();
     CliResult r = Keys({"add", "  Hex", "--hex=0123456789abcd"});
