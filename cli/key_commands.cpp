@@ -8,6 +8,7 @@
 
 #include "app/filecrypt/logfile.h"
 #include "app/keys/configuration.h"
+#include "app/keys/key_file_messages.h"
 #include "app/keys/key_file_store.h"
 #include "app/keys/key_record.h"
 #include "app/keys/key_value.h"
@@ -45,6 +46,15 @@ std::string Shown(std::string_view win1252) {
 
 const char *kDamaged = "Die Schlüsseldatei ist beschädigt und wird nicht verändert.";
 
+// After a SaveKeys that failed: true when another program changed the key file (then
+// said), false for a write error the caller reports.
+bool ReportedChange(const Configuration &config) {
+    if (!config.KeyFileChanged())
+        return false;
+    PrintKeyFileMessage(KEY_FILE_CHANGED_TEXT);
+    return true;
+}
+
 // The new password, entered twice. 0, or CLI_FAILURE after the message.
 int ReadNewPassword(std::string &password) {
     PasswordEntry entry = ReadPassword(NEW_PASSWORD_PROMPT, password);
@@ -71,15 +81,16 @@ int ReadNewPassword(std::string &password) {
 }
 
 int FirstPassword(Configuration &config, const std::string &dir) {
-    std::error_code ec;
-    if (std::filesystem::exists(dir + KEY_FILE_NAME, ec))
-        Fail("Die vorhandene Schlüsseldatei ist unbrauchbar (zu kurz oder nicht lesbar); "
-             "sie wird durch eine neue, leere ersetzt.");
     SecretString password;
     if (int r = ReadNewPassword(password.str()))
         return r;
+    dos::ExclusiveLock lock = LockKeyFile(dir);
+    if (!lock.Held())
+        return CLI_FAILURE;
     config.SetPassword(password.str());
     if (config.SaveKeys() != 0) {
+        if (ReportedChange(config)) // another first run was quicker
+            return CLI_FAILURE;
         Fail("Dateifehler beim Sichern der Konfiguration.\n"
              "Ihre Schlüssel können nicht gesichert werden.\n"
              "Der Datenträger ist schreibgeschützt oder\n"
@@ -91,7 +102,8 @@ int FirstPassword(Configuration &config, const std::string &dir) {
 }
 
 int ChangePassword(Configuration &config, const std::string &dir) {
-    if (int r = LogOnToKeyFile(config, dir))
+    SecretString old;
+    if (int r = LogOnToKeyFile(config, dir, &old))
         return r;
     if (config.KeyFileDamaged()) {
         Fail(kDamaged);
@@ -100,9 +112,21 @@ int ChangePassword(Configuration &config, const std::string &dir) {
     SecretString password;
     if (int r = ReadNewPassword(password.str()))
         return r;
+    dos::ExclusiveLock lock = LockKeyFile(dir);
+    if (!lock.Held())
+        return CLI_FAILURE;
+    // Keys added by another program since the logon are kept under the new password.
+    if (int r = LogOnAgain(config, old))
+        return r;
+    if (config.KeyFileDamaged()) {
+        Fail(kDamaged);
+        return CLI_FAILURE;
+    }
     config.SetPassword(password.str());
     if (config.SaveKeys() != 0) {
         config.UndoPasswordChange();
+        if (ReportedChange(config))
+            return CLI_FAILURE;
         Fail("Die Schlüsseldatei konnte nicht geschrieben werden.\nDas Passwort wurde nicht "
              "verändert.");
         return CLI_FAILURE;
@@ -174,7 +198,19 @@ int AddKeyCommand(Configuration &config, const std::string &dir, std::vector<std
         }
     }
 
-    if (int r = LogOnToKeyFile(config, dir))
+    SecretString password;
+    if (int r = LogOnToKeyFile(config, dir, &password))
+        return r;
+    if (config.KeyFileDamaged()) {
+        Fail(kDamaged);
+        return CLI_FAILURE;
+    }
+    // The name is checked against the table on disk now, and the key written over it,
+    // with no other writer between.
+    dos::ExclusiveLock lock = LockKeyFile(dir);
+    if (!lock.Held())
+        return CLI_FAILURE;
+    if (int r = LogOnAgain(config, password))
         return r;
     if (config.KeyFileDamaged()) {
         Fail(kDamaged);
@@ -196,7 +232,8 @@ int AddKeyCommand(Configuration &config, const std::string &dir, std::vector<std
         return CLI_FAILURE;
     }
     if (config.SaveKeys() != 0) {
-        Fail("Fehler beim Schreiben der Schlüsseldatei");
+        if (!ReportedChange(config))
+            Fail("Fehler beim Schreiben der Schlüsseldatei");
         return CLI_FAILURE;
     }
     const std::string_view taken = KeyTextOf(entry.name);
@@ -217,14 +254,16 @@ int RemoveKeyCommand(Configuration &config, const std::string &dir, std::vector<
         return CLI_USAGE;
     if (options.operands.size() != 1)
         return UsageError("keys remove braucht genau einen Schlüsselnamen.");
-    if (int r = LogOnToKeyFile(config, dir))
+    SecretString password;
+    if (int r = LogOnToKeyFile(config, dir, &password))
         return r;
     if (config.KeyFileDamaged()) {
         Fail(kDamaged);
         return CLI_FAILURE;
     }
     std::string name;
-    int i = Utf8ToWin1252(options.operands[0], name) ? config.FindKey(name) : -1;
+    const bool named = Utf8ToWin1252(options.operands[0], name);
+    int i = named ? config.FindKey(name) : -1;
     if (i < 0) {
         Fail("Schlüssel \"" + options.operands[0] + "\" nicht vorhanden.");
         return CLI_FAILURE;
@@ -235,10 +274,27 @@ int RemoveKeyCommand(Configuration &config, const std::string &dir, std::vector<
         std::fputs("Nichts gelöscht.\n", stderr);
         return 0;
     }
+    // The question is asked before the lock is taken; the key is looked up again under it.
+    dos::ExclusiveLock lock = LockKeyFile(dir);
+    if (!lock.Held())
+        return CLI_FAILURE;
+    if (int r = LogOnAgain(config, password))
+        return r;
+    if (config.KeyFileDamaged()) {
+        Fail(kDamaged);
+        return CLI_FAILURE;
+    }
+    i = config.FindKey(name);
+    if (i < 0) {
+        Fail("Schlüssel \"" + options.operands[0] + "\" nicht vorhanden.");
+        return CLI_FAILURE;
+    }
     const std::string noted(KeyTextOf(config.KeyName(i)));
     config.RemoveKey(i);
     int status = 0;
     if (config.SaveKeys() != 0) {
+        if (ReportedChange(config))
+            return CLI_FAILURE;
         Fail("Fehler beim Schreiben der Schlüsseldatei\n"
              "Der Schlüssel wurde nicht aus der Schlüsseldatei\nentfernt und wird somit beim "
              "nächsten Programmstart\n"
@@ -261,8 +317,14 @@ int RunPasswdCommand(CliContext &ctx) {
     if (!options.operands.empty())
         return UsageError("passwd nimmt keine Argumente.");
     Configuration *config = ctx.config;
-    if (config->ReadKeyHeader() != 0)
+    // Only a missing key file starts anew; one that is there is never replaced by it.
+    const int header = config->ReadKeyHeader();
+    if (header == KEYFILE_MISSING)
         return FirstPassword(*config, ctx.programDirectory);
+    if (header != 0) {
+        PrintKeyFileMessage(KEY_FILE_UNUSABLE_TEXT);
+        return CLI_FAILURE;
+    }
     return ChangePassword(*config, ctx.programDirectory);
 }
 
