@@ -17,7 +17,7 @@
 #include "cli/cli_options.h"
 #include "cli/key_logon.h"
 #include "cli/password_input.h"
-#include "platform/dos/codepage.h"
+#include "platform/text/codepage.h"
 #include "shared/wipe.h"
 
 namespace {
@@ -237,7 +237,7 @@ int AddKeyCommand(Configuration &config, const std::string &dir, std::vector<std
         return CLI_FAILURE;
     }
     const std::string_view taken = KeyTextOf(entry.name);
-    if (WriteLogLine(config, KeyCreatedLogLine(taken)) != 0)
+    if (WriteLogLine(config.logPath, config.logEnabled != 0, KeyCreatedLogLine(taken)) != 0)
         Fail("Die Logdatei konnte nicht geschrieben werden.");
     std::printf("Schlüssel \"%s\" erzeugt.\n", Shown(taken).c_str());
     if (mode == KEY_ENTRY_GENERATED) {
@@ -301,7 +301,7 @@ int RemoveKeyCommand(Configuration &config, const std::string &dir, std::vector<
              "wieder erscheinen.");
         status = CLI_FAILURE;
     }
-    if (WriteLogLine(config, KeyDeletedLogLine(noted)) != 0)
+    if (WriteLogLine(config.logPath, config.logEnabled != 0, KeyDeletedLogLine(noted)) != 0)
         Fail("Die Logdatei konnte nicht geschrieben werden.");
     if (status == 0)
         std::printf("Schlüssel \"%s\" gelöscht.\n", Shown(noted).c_str());

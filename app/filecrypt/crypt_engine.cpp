@@ -11,6 +11,7 @@
 #include <new>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 #include "app/filecrypt/cipher_select.h"
 #include "app/filecrypt/cryptheader.h"
@@ -39,7 +40,7 @@ struct EngineState {
     struct stat waitingFile {};
 };
 EngineState gState;
-CryptProgress gProgress = nullptr;
+CryptProgress gProgress;
 
 // The 32 KB data buffer of one operation; it held plain text and is wiped when freed.
 struct BufferWipe {
@@ -196,7 +197,7 @@ int DecryptAndReplace(const std::string &path, const TempNames &names, dos::Scop
 } // namespace
 
 void SetCryptProgress(CryptProgress progress) {
-    gProgress = progress;
+    gProgress = std::move(progress);
 }
 
 int EncryptOneFile(const std::string &path, const std::uint8_t *userKey, bool withSeal,

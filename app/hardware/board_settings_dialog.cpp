@@ -5,7 +5,7 @@
 #include "app/hardware/board_startup.h"
 #include "app/keys/configuration.h"
 #include "app/keys/key_file_messages.h"
-#include "app/shell/message_window.h"
+#include "app/ui/message_window.h"
 #include "platform/kit/controls.h"
 #include "platform/kit/environment.h"
 #include "platform/kit/window_manager.h"

@@ -2,9 +2,8 @@
 
 #include "app/keys/configuration.h"
 #include "app/keys/password_text.h"
-#include "app/shell/message_window.h"
+#include "app/ui/message_window.h"
 #include "platform/kit/environment.h"
-#include "platform/kit/event_manager.h"
 #include "platform/kit/window_manager.h"
 
 #include <cstring>
@@ -54,37 +53,37 @@ void PasswordDialog::FocusField() {
 }
 
 int PasswordDialog::RunLoop(std::int16_t &loggedOn) {
-    kit::WindowManager *windows = kit::Env().windowManager;
-    kit::EventManager *events = kit::Env().eventManager;
     loggedOn = 0;
-    if (!windows || !events)
+    loggedOn_ = 0;
+    if (!kit::Env().windowManager || !kit::Env().eventManager)
         return 0;
     kit::Beep();
-    windows->Add(this);
-    int result = 0;
-    do {
-        kit::Event event;
-        events->Get(event);
-        if (event.code == PASSWORD_CANCEL) {
-            loggedOn = 0;
-            result = PASSWORD_CANCEL;
-        } else if (IsAccept(event)) {
-            const kit::Object *current = Current();
-            if (current && current->number == PASSWORD_CANCEL_BUTTON) {
-                loggedOn = 0;
-                result = PASSWORD_CANCEL;
-            } else if (AcceptStep(loggedOn)) {
-                result = event.code;
-            }
-        } else if (event.code == kit::KIT_EXIT && event.rawCode == kit::RAW_EXIT_KEY) {
-            // The end-program keystroke is not for the window manager while a password
-            // dialog runs.
-        } else {
-            windows->Event(event);
-        }
-    } while (result == 0 && windows->Holds(this));
-    windows->Subtract(this);
+    const int result = Exec();
+    loggedOn = loggedOn_;
+    // Taken off by other means, or the program is ending: no result, not logged on.
+    if (result == kit::EXEC_CLOSED || result == kit::EXEC_EXIT) {
+        loggedOn = 0;
+        return 0;
+    }
     return result;
+}
+
+int PasswordDialog::HandleEvent(kit::Event &event) {
+    if (event.code == PASSWORD_CANCEL) {
+        loggedOn_ = 0;
+        EndModal(PASSWORD_CANCEL);
+        return event.code;
+    }
+    if (!IsAccept(event))
+        return kit::Window::HandleEvent(event);
+    const kit::Object *current = Current();
+    if (current && current->number == PASSWORD_CANCEL_BUTTON) {
+        loggedOn_ = 0;
+        EndModal(PASSWORD_CANCEL);
+    } else if (AcceptStep(loggedOn_)) {
+        EndModal(event.code);
+    }
+    return event.code;
 }
 
 NewPasswordDialog::NewPasswordDialog(Configuration &config_) : PasswordDialog(config_) {}

@@ -10,7 +10,9 @@
 #include <vector>
 
 #include "app/hardware/board_settings_file.h"
-#include "app/shell/message_window.h"
+#include "app/resources/main_window_codes.h"
+#include "app/resources/password_dialog_codes.h"
+#include "app/ui/message_window.h"
 #include "app/shell/password_change.h"
 #include "app/shell/program.h"
 #include "app/shell/status_line.h"
@@ -411,8 +413,9 @@ TEST_F(Program, TheHelpKeyTheHelpCommandAboutAndTheChipCardCommandsOpenTheirWind
         run.Menu(U'c', item);
         run.Note();
     }
-    run.Script().Post(kit::Event(11000)); // taken like the about command
+    run.Script().Post(kit::Event(CMD_ABOUT_ALT)); // taken like the about command
     run.Note();
+    run.Script().Post(kit::Event(PASSWORD_ACCEPT)); // a password dialog's code, not a command
     run.Look();
     EXPECT_EQ(run.Run(), 0);
     ASSERT_EQ(run.seen.size(), 9u);
