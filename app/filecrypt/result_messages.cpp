@@ -50,3 +50,9 @@ const char *ResultMessageText(int code) {
         return nullptr;
     }
 }
+
+std::string ResultMessage(int code) {
+    if (const char *text = ResultMessageText(code))
+        return text;
+    return "Fehler " + std::to_string(code) + " beim Bearbeiten der Datei:";
+}

@@ -43,3 +43,30 @@ TEST(Menu, HighlightCallsCurrentAndNotCurrentAndEnterSelects) {
     kit.events.Get(e);
     EXPECT_EQ(e.code, 10041) << "an item without user function puts its value";
 }
+
+// vt100 has no F10: F9 and Alt alone open the bar as well, and each closes it again.
+TEST(Menu, FTenFNineAndAltAloneOpenAndCloseTheBar) {
+    const struct {
+        const char *name;
+        Event key;
+    } keys[] = {
+        {"F10", Event::Key(KeyF(10))},
+        {"F9", Event::Key(KeyF(9))},
+        {"Alt", Event::Key(KEY_ALT, MOD_ALT)},
+    };
+    for (const auto &k : keys) {
+        KitRig kit;
+        Window w;
+        w.windowFlags = WF_FULL_SCREEN;
+        auto *bar = w.Add(std::make_unique<PullDownMenu>());
+        bar->Add(std::make_unique<PullDownItem>("~Datei"))
+            ->Add(std::make_unique<PopUpItem>("~Eins"));
+        kit.windows.Add(&w);
+        kit.display.Post(k.key);
+        kit.display.Step([&] { EXPECT_TRUE(bar->IsOpen()) << k.name << " opens"; });
+        kit.display.Post(k.key);
+        kit.display.Step([&] { EXPECT_FALSE(bar->IsOpen()) << k.name << " closes"; });
+        Drain(kit);
+        EXPECT_EQ(kit.display.Beeps(), 0) << k.name;
+    }
+}
