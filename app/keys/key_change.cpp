@@ -3,10 +3,10 @@
 #include <cstring>
 #include <string>
 
-#include "app/filecrypt/logfile.h"
 #include "app/keys/configuration.h"
 #include "app/keys/key_file_messages.h"
 #include "app/keys/key_record.h"
+#include "app/logfile/logfile.h"
 #include "shared/wipe.h"
 
 namespace {
