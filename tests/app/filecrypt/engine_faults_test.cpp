@@ -34,19 +34,22 @@ const std::map<FileOp, std::set<int>> kAllowed = {
     {FileOp::Chown, {CRYPT_OK}},
     {FileOp::Stat, {CRYPT_READ_ERROR, CRYPT_WRITE_ERROR, CRYPT_OK}},
     {FileOp::SetTimes, {CRYPT_WRITE_ERROR}},
-    {FileOp::Link, {CRYPT_OK}},
+    {FileOp::Link, {CRYPT_WRITE_ERROR}},
     {FileOp::Truncate, {CRYPT_WRITE_ERROR}},
+    {FileOp::Lock, {CRYPT_READ_ERROR}},
+    {FileOp::Xattr, {CRYPT_WRITE_ERROR}},
 };
 
-const FileOp kAllOps[] = {FileOp::Open,  FileOp::Read,    FileOp::Write,  FileOp::Seek,
-                          FileOp::Fsync, FileOp::Close,   FileOp::Rename, FileOp::Unlink,
-                          FileOp::Chmod, FileOp::Chown,   FileOp::Stat,   FileOp::SetTimes,
-                          FileOp::Link,  FileOp::Truncate};
+const FileOp kAllOps[] = {FileOp::Open,  FileOp::Read,     FileOp::Write,  FileOp::Seek,
+                          FileOp::Fsync, FileOp::Close,    FileOp::Rename, FileOp::Unlink,
+                          FileOp::Chmod, FileOp::Chown,    FileOp::Stat,   FileOp::SetTimes,
+                          FileOp::Link,  FileOp::Truncate, FileOp::Lock,   FileOp::Xattr};
 
 const char *OpName(FileOp op) {
-    static const char *const names[] = {"open",  "read",   "write",  "seek",    "fsync",
-                                        "close", "rename", "unlink", "chmod",   "chown",
-                                        "stat",  "times",  "link",   "truncate"};
+    static const char *const names[] = {"open",  "read",   "write",  "seek",     "fsync",
+                                        "close", "rename", "unlink", "chmod",    "chown",
+                                        "stat",  "times",  "link",   "truncate", "lock",
+                                        "xattr"};
     return names[static_cast<int>(op)];
 }
 
@@ -57,8 +60,6 @@ struct Scenario {
     std::function<int(const std::string &)> run;
     // Checks the file after run returned 0 (or 160).
     std::function<void(EngineFiles &)> expectDone;
-    bool modeMayLoseReadOnly = false; // a failed seal check takes read-only off
-    bool questionFileMayStay = false; // FinishSealQuestion may keep the empty output file
 };
 
 const std::string kPlain = Pattern(3 * 32768 + 1001, 7);
@@ -99,16 +100,14 @@ std::vector<Scenario> Scenarios() {
          ExpectDecryptsToPlain},
         {"decrypt", [](EngineFiles &f) { MakeEncrypted(f, true); }, decrypt(false), ExpectPlain},
         {"decrypt with seal check", [](EngineFiles &f) { MakeEncrypted(f, true); }, decrypt(true),
-         ExpectPlain, true},
+         ExpectPlain},
         {"finish: decrypt anyway", waitingForQuestion,
-         [](const std::string &p) { return FinishSealQuestion(p, kKey, true); }, ExpectPlain, false,
-         true},
+         [](const std::string &p) { return FinishSealQuestion(p, kKey, true); }, ExpectPlain},
         {"finish: keep", waitingForQuestion,
          [](const std::string &p) { return FinishSealQuestion(p, kKey, false); },
          [](EngineFiles &f) {
              EXPECT_EQ(ReadFile(f.path).size(), 64 + (kPlain.size() + 7) / 8 * 8);
-         },
-         false, true},
+         }},
     };
 }
 
@@ -151,7 +150,6 @@ TEST_P(EngineFaults, EveryFailingCallLeavesTheOriginalOrTheFinishedFile) {
         EngineFiles f;
         scenario.prepare(f);
         const FileState before = StateOf(f.path);
-        const std::set<std::string> namesBefore = NamesIn(f.dir.Path());
         int r;
         {
             dos::ScopedFaultFs fs;
@@ -171,18 +169,13 @@ TEST_P(EngineFaults, EveryFailingCallLeavesTheOriginalOrTheFinishedFile) {
         if (fault.op == FileOp::Unlink) {
             // The failed call itself may leave one name behind.
             EXPECT_LE(names.size(), 2u);
-        } else if (r != CRYPT_OK && scenario.questionFileMayStay) {
-            EXPECT_TRUE(names == namesBefore || names == f.OnlyTheFile());
         } else {
             EXPECT_EQ(names, f.OnlyTheFile());
         }
         if (r == CRYPT_OK) {
             scenario.expectDone(f);
         } else {
-            FileState after = StateOf(f.path);
-            if (scenario.modeMayLoseReadOnly)
-                after.mode = before.mode;
-            EXPECT_TRUE(after == before) << "the original changed";
+            EXPECT_TRUE(StateOf(f.path) == before) << "the original changed";
         }
     }
 }
