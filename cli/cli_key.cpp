@@ -14,10 +14,6 @@ int HexValue(char c) {
     return -1;
 }
 
-void WipeText(std::string &s) {
-    SecureWipe(s.data(), s.size());
-}
-
 } // namespace
 
 bool ParseKeyHex(const std::string &text, SecretBytes<8> &key) {
@@ -41,10 +37,10 @@ int TakeRunKey(CliContext &context, ParsedOptions &options, SecretBytes<8> &key,
         return ResolveNamedKey(context, options.Value("key"), key, keyName);
 
     bool ok = ParseKeyHex(options.values["key-hex"], key);
-    WipeText(options.values["key-hex"]);
+    WipeString(options.values["key-hex"]);
     for (std::string &arg : context.args)
         if (arg.rfind("--key-hex=", 0) == 0)
-            WipeText(arg);
+            WipeString(arg);
     if (!ok)
         return UsageError(
             "--key-hex= erwartet genau 16 Hexadezimalziffern (die 8 Bytes des Schlüssels).");

@@ -21,32 +21,18 @@
 
 namespace {
 
-// Wipes a string that held a secret when it goes.
-struct SecretString {
-    std::string s;
-    SecretString() { s.reserve(64); }
-    // Takes over the text's buffer, so that no copy of it is left unwiped.
-    explicit SecretString(std::string text) : s(std::move(text)) {}
-    ~SecretString() { SecureWipe(s.data(), s.size()); }
-};
-
 // Wipes the texts of a command line (values may be key digits or pass phrases).
 struct WipedArgs {
     std::vector<std::string> &args;
     ParsedOptions &options;
     ~WipedArgs() {
         for (std::string &a : args)
-            SecureWipe(a.data(), a.size());
+            WipeString(a);
         for (auto &[name, value] : options.values)
-            SecureWipe(value.data(), value.size());
+            WipeString(value);
         for (std::string &a : options.operands)
-            SecureWipe(a.data(), a.size());
+            WipeString(a);
     }
-};
-
-struct WipedEntry {
-    KEYENTRY e{};
-    ~WipedEntry() { SecureWipe(&e, sizeof e); }
 };
 
 void Fail(const std::string &message) {
@@ -71,13 +57,13 @@ int ReadNewPassword(std::string &password) {
         return CLI_FAILURE;
     }
     SecretString again;
-    entry = ReadPassword(CONFIRM_PASSWORD_PROMPT, again.s);
+    entry = ReadPassword(CONFIRM_PASSWORD_PROMPT, again.str());
     if (entry != PasswordEntry::Ok && entry != PasswordEntry::NotWin1252 &&
         entry != PasswordEntry::TooLong) {
         ReportPasswordEntry(entry);
         return CLI_FAILURE;
     }
-    if (entry != PasswordEntry::Ok || again.s != password) {
+    if (entry != PasswordEntry::Ok || again.str() != password) {
         Fail(PASSWORD_MISMATCH_TEXT);
         return CLI_FAILURE;
     }
@@ -90,9 +76,9 @@ int FirstPassword(Configuration &config, const std::string &dir) {
         Fail("Die vorhandene Schlüsseldatei ist unbrauchbar (zu kurz oder nicht lesbar); "
              "sie wird durch eine neue, leere ersetzt.");
     SecretString password;
-    if (int r = ReadNewPassword(password.s))
+    if (int r = ReadNewPassword(password.str()))
         return r;
-    config.SetPassword(password.s);
+    config.SetPassword(password.str());
     if (config.SaveKeys() != 0) {
         Fail("Dateifehler beim Sichern der Konfiguration.\n"
              "Ihre Schlüssel können nicht gesichert werden.\n"
@@ -112,9 +98,9 @@ int ChangePassword(Configuration &config, const std::string &dir) {
         return CLI_FAILURE;
     }
     SecretString password;
-    if (int r = ReadNewPassword(password.s))
+    if (int r = ReadNewPassword(password.str()))
         return r;
-    config.SetPassword(password.s);
+    config.SetPassword(password.str());
     if (config.SaveKeys() != 0) {
         config.UndoPasswordChange();
         Fail("Die Schlüsseldatei konnte nicht geschrieben werden.\nDas Passwort wurde nicht "
@@ -176,13 +162,13 @@ int AddKeyCommand(Configuration &config, const std::string &dir, std::vector<std
     int mode = KEY_ENTRY_HEX;
     if (options.Has("phrase")) {
         mode = KEY_ENTRY_PHRASE;
-        if (!Utf8ToWin1252(options.values["phrase"], value.s)) {
+        if (!Utf8ToWin1252(options.values["phrase"], value.str())) {
             Fail(std::string(NewKeyMessage(NewKeyResult::BadValue)));
             return CLI_FAILURE;
         }
     } else if (options.Has("hex")) {
-        value.s = options.values["hex"];
-        if (!IsFourteenDigits(value.s)) {
+        value.Assign(options.values["hex"]);
+        if (!IsFourteenDigits(value.str())) {
             Fail("Falscher Schlüsselwert (--hex braucht 14 Hexadezimalziffern).");
             return CLI_FAILURE;
         }
@@ -197,11 +183,11 @@ int AddKeyCommand(Configuration &config, const std::string &dir, std::vector<std
     if (options.Has("generate")) {
         mode = KEY_ENTRY_GENERATED;
         SecretString generated(GenerateKeyDigits(config));
-        value.s.assign(generated.s, 0, 14);
+        value.str().assign(generated.str(), 0, 14);
     }
-    WipedEntry wiped;
-    KEYENTRY &entry = wiped.e;
-    NewKeyResult made = MakeNewKey(config, name, mode, value.s, entry);
+    Wiped<KEYENTRY> wiped;
+    KEYENTRY &entry = wiped.value;
+    NewKeyResult made = MakeNewKey(config, name, mode, value.str(), entry);
     if (made == NewKeyResult::Ok &&
         config.AddKey(entry.kind, entry.name, entry.phrase, entry.value) < 0)
         made = NewKeyResult::TableFull;
@@ -218,8 +204,8 @@ int AddKeyCommand(Configuration &config, const std::string &dir, std::vector<std
         Fail("Die Logdatei konnte nicht geschrieben werden.");
     std::printf("Schlüssel \"%s\" erzeugt.\n", Shown(taken).c_str());
     if (mode == KEY_ENTRY_GENERATED) {
-        SecretString shown(Grouped(value.s));
-        std::printf("Schlüsselwert: %s\n", shown.s.c_str());
+        SecretString shown(Grouped(value.str()));
+        std::printf("Schlüsselwert: %s\n", shown.str().c_str());
     }
     return 0;
 }

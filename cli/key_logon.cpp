@@ -10,11 +10,6 @@ namespace {
 
 constexpr int kAttempts = 3;
 
-void WipeString(std::string &s) {
-    SecureWipe(s.data(), s.size());
-    s.clear();
-}
-
 } // namespace
 
 int LogOnToKeyFile(Configuration &config, const std::string &programDirectory) {
@@ -26,15 +21,15 @@ int LogOnToKeyFile(Configuration &config, const std::string &programDirectory) {
             programDirectory.c_str());
         return CLI_FAILURE;
     }
-    std::string password;
+    SecretString password;
     for (int attempt = 1;; ++attempt) {
-        PasswordEntry entry = ReadPassword("Bitte Passwort eingeben:", password);
+        PasswordEntry entry = ReadPassword("Bitte Passwort eingeben:", password.str());
         if (entry == PasswordEntry::EndOfInput || entry == PasswordEntry::NotHidden) {
             ReportPasswordEntry(entry);
             return CLI_FAILURE;
         }
-        int fits = entry == PasswordEntry::Ok && config.CheckPassword(password) == 1;
-        WipeString(password);
+        int fits = entry == PasswordEntry::Ok && config.CheckPassword(password.str()) == 1;
+        password.Wipe();
         if (fits)
             break;
         std::fputs("velmcrypt: Falsches Passwort !\n", stderr);

@@ -6,23 +6,10 @@
 
 #include <cstdint>
 
+#include "app/resources/hardware_dialog_codes.h"
 #include "platform/kit/window.h"
 
 class Configuration;
-
-inline constexpr const char *HARDWARE_DIALOG_NAME = "HARDWARE_DIALOG";
-
-// Events of the dialog's five choices and two buttons.
-inline constexpr int HW_CHOOSE_NONE = 10700;
-inline constexpr int HW_CHOOSE_200 = 10701;
-inline constexpr int HW_CHOOSE_220 = 10702;
-inline constexpr int HW_CHOOSE_300 = 10703;
-inline constexpr int HW_CHOOSE_320 = 10704;
-inline constexpr int HW_OK = 10900;
-inline constexpr int HW_CANCEL = 10901;
-
-// Control numbers of the four address choices, in the order of BOARD_ADDRESSES.
-inline constexpr int HW_FIRST_ADDRESS_CONTROL = 3;
 
 class BoardSettingsDialog : public kit::Window {
   public:

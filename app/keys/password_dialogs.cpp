@@ -4,7 +4,6 @@
 #include "app/keys/password_text.h"
 #include "app/shell/message_window.h"
 #include "platform/kit/environment.h"
-#include "platform/kit/event_manager.h"
 #include "platform/kit/window_manager.h"
 
 #include <cstring>
@@ -22,15 +21,6 @@ void ShowError(const char *text) {
     MessageWindow message("Fehler", "EXCLAMATION", MSGBTN_OK, "%s", text);
     RunMessage(message);
 }
-
-// A string holding a password: wiped before it goes.
-struct SecretText {
-    std::string text;
-    ~SecretText() {
-        if (!text.empty())
-            SecureWipe(text.data(), text.size());
-    }
-};
 
 bool IsAccept(const kit::Event &e) {
     return e.code == PASSWORD_ACCEPT || e.IsKey(kit::KEY_ENTER) ||
@@ -63,37 +53,37 @@ void PasswordDialog::FocusField() {
 }
 
 int PasswordDialog::RunLoop(std::int16_t &loggedOn) {
-    kit::WindowManager *windows = kit::Env().windowManager;
-    kit::EventManager *events = kit::Env().eventManager;
     loggedOn = 0;
-    if (!windows || !events)
+    loggedOn_ = 0;
+    if (!kit::Env().windowManager || !kit::Env().eventManager)
         return 0;
     kit::Beep();
-    windows->Add(this);
-    int result = 0;
-    do {
-        kit::Event event;
-        events->Get(event);
-        if (event.code == PASSWORD_CANCEL) {
-            loggedOn = 0;
-            result = PASSWORD_CANCEL;
-        } else if (IsAccept(event)) {
-            const kit::Object *current = Current();
-            if (current && current->number == PASSWORD_CANCEL_BUTTON) {
-                loggedOn = 0;
-                result = PASSWORD_CANCEL;
-            } else if (AcceptStep(loggedOn)) {
-                result = event.code;
-            }
-        } else if (event.code == kit::KIT_EXIT && event.rawCode == kit::RAW_EXIT_KEY) {
-            // The end-program keystroke is not for the window manager while a password
-            // dialog runs.
-        } else {
-            windows->Event(event);
-        }
-    } while (result == 0 && windows->Holds(this));
-    windows->Subtract(this);
+    const int result = Exec();
+    loggedOn = loggedOn_;
+    // Taken off by other means, or the program is ending: no result, not logged on.
+    if (result == kit::EXEC_CLOSED || result == kit::EXEC_EXIT) {
+        loggedOn = 0;
+        return 0;
+    }
     return result;
+}
+
+int PasswordDialog::HandleEvent(kit::Event &event) {
+    if (event.code == PASSWORD_CANCEL) {
+        loggedOn_ = 0;
+        EndModal(PASSWORD_CANCEL);
+        return event.code;
+    }
+    if (!IsAccept(event))
+        return kit::Window::HandleEvent(event);
+    const kit::Object *current = Current();
+    if (current && current->number == PASSWORD_CANCEL_BUTTON) {
+        loggedOn_ = 0;
+        EndModal(PASSWORD_CANCEL);
+    } else if (AcceptStep(loggedOn_)) {
+        EndModal(event.code);
+    }
+    return event.code;
 }
 
 NewPasswordDialog::NewPasswordDialog(Configuration &config_) : PasswordDialog(config_) {}
@@ -123,25 +113,25 @@ bool NewPasswordDialog::AcceptStep(std::int16_t &loggedOn) {
 }
 
 bool NewPasswordDialog::EnterNewPassword(std::int16_t &loggedOn) {
-    SecretText entry;
-    if (!ReadPassword(entry.text) || entry.text.size() < PASSWORD_MIN_LENGTH) {
+    SecretString entry;
+    if (!ReadPassword(entry.str()) || entry.str().size() < PASSWORD_MIN_LENGTH) {
         ShowError(PASSWORD_TOO_SHORT_TEXT);
         SetField("");
         return false;
     }
     SecureWipe(firstEntry.data(), firstEntry.size());
-    std::memcpy(firstEntry.data(), entry.text.data(),
-                std::min(entry.text.size(), PASSWORD_MAX_LENGTH));
+    std::memcpy(firstEntry.data(), entry.str().data(),
+                std::min(entry.str().size(), PASSWORD_MAX_LENGTH));
     loggedOn = 1;
     return true;
 }
 
 bool NewPasswordDialog::ConfirmNewPassword(std::int16_t &loggedOn) {
-    SecretText confirmation;
-    const bool read = ReadPassword(confirmation.text);
+    SecretString confirmation;
+    const bool read = ReadPassword(confirmation.str());
     const char *first = reinterpret_cast<const char *>(firstEntry.data());
     // An empty first entry means no step 0 was accepted: there is nothing to confirm.
-    if (read && first[0] != '\0' && confirmation.text == first) {
+    if (read && first[0] != '\0' && confirmation.str() == first) {
         loggedOn = 1;
         config.SetPassword(std::string_view(first, std::strlen(first)));
         SecureWipe(firstEntry.data(), firstEntry.size());
@@ -170,9 +160,9 @@ bool LogonDialog::AcceptStep(std::int16_t &loggedOn) {
 }
 
 bool LogonDialog::TryLogonPassword(std::int16_t &loggedOn) {
-    SecretText password;
-    const bool read = ReadPassword(password.text);
-    if (read && config.CheckPassword(password.text) == 1) {
+    SecretString password;
+    const bool read = ReadPassword(password.str());
+    if (read && config.CheckPassword(password.str()) == 1) {
         loggedOn = 1;
         SetField(kSixteenSpaces);
         config.LoadKeys();

@@ -5,6 +5,7 @@
 #ifndef VELM_APP_KEYS_PASSWORD_DIALOGS_H
 #define VELM_APP_KEYS_PASSWORD_DIALOGS_H
 
+#include "app/resources/password_dialog_codes.h"
 #include "platform/kit/window.h"
 #include "shared/wipe.h"
 
@@ -12,19 +13,14 @@
 
 class Configuration;
 
-inline constexpr const char *PASSWORD_DIALOG_NAME = "PASSWORD_DIALOG";
-// Events of the dialog's buttons.
-inline constexpr int PASSWORD_ACCEPT = 11000;
-inline constexpr int PASSWORD_CANCEL = 11001;
-// Controls the program reaches by number.
-inline constexpr int PASSWORD_FIELD = 1;
-inline constexpr int PASSWORD_PROMPT = 2;
-inline constexpr int PASSWORD_CANCEL_BUTTON = 4;
-
-// What both dialogs share: the window, the configuration and the modal loop.
+// What both dialogs share: the window, the configuration and the handling of accept and
+// cancel during the modal run.
 class PasswordDialog : public kit::Window {
   public:
     ~PasswordDialog() override;
+
+    // Cancel, and the accepts: 11000, Enter, Alt+F4 (which does not close the dialog).
+    int HandleEvent(kit::Event &event) override;
 
   protected:
     explicit PasswordDialog(Configuration &config);
@@ -39,6 +35,9 @@ class PasswordDialog : public kit::Window {
     void FocusField();
 
     Configuration &config;
+
+  private:
+    std::int16_t loggedOn_ = 0;
 };
 
 class NewPasswordDialog : public PasswordDialog {

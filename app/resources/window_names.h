@@ -6,10 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "app/resources/code_ranges.h"
+
 inline const std::vector<std::string> &ProgramWindowNames() {
     static const std::vector<std::string> names = {
-        "MAIN_WINDOW",     "CRYPT_DIALOG",    "KEYSERVICE1_DIALOG", "PASSWORD_DIALOG",
-        "PROGRESS_WINDOW", "HARDWARE_DIALOG", "ABOUT_DIALOG",       "INFO_DIALOG"};
+        MAIN_WINDOW_NAME,     CRYPT_DIALOG_NAME,    KEYSERVICE_DIALOG_NAME, PASSWORD_DIALOG_NAME,
+        PROGRESS_WINDOW_NAME, HARDWARE_DIALOG_NAME, ABOUT_DIALOG_NAME,      INFO_DIALOG_NAME};
     return names;
 }
 

@@ -18,15 +18,14 @@
 namespace {
 
 // ABOUT_DIALOG and INFO_DIALOG: all their content and their button come from the window
-// file; the window manager shows them modally and owns them.
-void OpenDefinedDialog(const char *name) {
+// file.
+void RunDefinedDialog(const char *name) {
     kit::WindowManager *windows = kit::Env().windowManager;
     if (!windows)
         return;
-    auto dialog = std::make_unique<kit::Window>(name);
-    dialog->windowFlags |= kit::WF_MODAL;
-    windows->Centre(*dialog);
-    windows->Add(std::move(dialog));
+    kit::Window dialog(name);
+    windows->Centre(dialog);
+    dialog.Exec();
 }
 
 void ShowMainHelp() {
@@ -68,19 +67,20 @@ int MainWindow::HandleEvent(kit::Event &event) {
     case CMD_CARD_COPY:
     case CMD_CARD_ERASE:
     case CMD_CARD_LOAD_KEY:
-        OpenDefinedDialog(INFO_DIALOG_NAME);
+        RunDefinedDialog(INFO_DIALOG_NAME);
         return code;
-    case CMD_BOARD_SETTINGS:
-        if (kit::Env().windowManager)
-            kit::Env().windowManager->Add(std::make_unique<BoardSettingsDialog>(config));
+    case CMD_BOARD_SETTINGS: {
+        BoardSettingsDialog dialog(config);
+        dialog.Exec();
         return code;
+    }
     case CMD_HELP:
     case kit::KIT_HELP:
         ShowMainHelp();
         return code;
     case CMD_ABOUT:
     case CMD_ABOUT_ALT:
-        OpenDefinedDialog(ABOUT_DIALOG_NAME);
+        RunDefinedDialog(ABOUT_DIALOG_NAME);
         return code;
     default:
         return kit::Window::HandleEvent(event);

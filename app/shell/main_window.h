@@ -4,14 +4,12 @@
 #ifndef VELM_APP_SHELL_MAIN_WINDOW_H
 #define VELM_APP_SHELL_MAIN_WINDOW_H
 
+#include "app/resources/main_window_codes.h"
 #include "platform/kit/window.h"
 
 class Configuration;
 
-inline constexpr const char *MAIN_WINDOW_NAME = "MAIN_WINDOW";
 inline constexpr const char *MAIN_WINDOW_TITLE = "VELM-Crypt für Windows 1.3";
-inline constexpr const char *ABOUT_DIALOG_NAME = "ABOUT_DIALOG";
-inline constexpr const char *INFO_DIALOG_NAME = "INFO_DIALOG";
 
 class MainWindow : public kit::Window {
   public:
@@ -20,7 +18,7 @@ class MainWindow : public kit::Window {
     explicit MainWindow(Configuration &config);
     ~MainWindow() override;
 
-    // The commands of the menu, 11000 and the help key; everything else goes to the kit.
+    // The commands of the menu and the help key; everything else goes to the kit.
     int HandleEvent(kit::Event &event) override;
 
   private:

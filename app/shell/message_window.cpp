@@ -53,7 +53,8 @@ std::vector<std::u32string> ScreenLines(const char *message, int widest) {
 } // namespace
 
 MessageWindow::MessageWindow(const char *title, const char *icon, std::uint16_t buttons,
-                             const char *format, ...) {
+                             const char *format, ...)
+    : buttons_(buttons) {
     (void)icon; // a text-mode display draws no icons
     windowFlags = kit::WF_DIALOG | kit::WF_MODAL | kit::WF_NO_SIZE | kit::WF_NO_DESTROY;
     place = {0, 0, 0, 0};
@@ -122,22 +123,25 @@ MessageWindow::MessageWindow(const char *title, const char *icon, std::uint16_t 
 
 MessageWindow::~MessageWindow() = default;
 
+bool MessageWindow::IsAnswer(int code) const {
+    for (const ButtonKind &kind : kButtons)
+        if (kind.answer == code)
+            return (buttons_ & kind.bit) != 0;
+    return false;
+}
+
+int MessageWindow::HandleEvent(kit::Event &event) {
+    if (IsAnswer(event.code)) {
+        EndModal(event.code);
+        return event.code;
+    }
+    return kit::Window::HandleEvent(event);
+}
+
 int RunMessage(MessageWindow &window) {
-    kit::WindowManager *windows = kit::Env().windowManager;
-    kit::EventManager *events = kit::Env().eventManager;
-    if (!windows || !events)
+    if (!kit::Env().windowManager || !kit::Env().eventManager)
         return 0;
     kit::Beep();
-    windows->Add(&window);
-    int answer = 0;
-    while (answer == 0 && windows->Holds(&window)) {
-        kit::Event event;
-        events->Get(event);
-        if (event.code >= MSGANS_OK && event.code <= MSGANS_RETRY + 1)
-            answer = event.code;
-        else
-            windows->Event(event);
-    }
-    windows->Subtract(&window);
-    return answer;
+    const int answer = window.Exec();
+    return window.IsAnswer(answer) ? answer : 0;
 }

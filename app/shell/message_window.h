@@ -4,6 +4,7 @@
 #ifndef VELM_APP_SHELL_MESSAGE_WINDOW_H
 #define VELM_APP_SHELL_MESSAGE_WINDOW_H
 
+#include "app/resources/message_codes.h"
 #include "platform/kit/window.h"
 
 #include <cstdint>
@@ -15,14 +16,6 @@ inline constexpr std::uint16_t MSGBTN_NO = 0x04;     // "~Nein"
 inline constexpr std::uint16_t MSGBTN_CANCEL = 0x08; // "~Abbruch"
 inline constexpr std::uint16_t MSGBTN_QUIT = 0x10;   // "~Beenden"
 inline constexpr std::uint16_t MSGBTN_RETRY = 0x20;  // "~Wiederholen"
-
-// Answer codes: the event each button sends when pressed.
-inline constexpr int MSGANS_OK = 10700;
-inline constexpr int MSGANS_CANCEL = 10701;
-inline constexpr int MSGANS_YES = 10702;
-inline constexpr int MSGANS_NO = 10703;
-inline constexpr int MSGANS_QUIT = 10704;
-inline constexpr int MSGANS_RETRY = 10705;
 
 // The formatted message holds at most 511 bytes; longer output is cut.
 inline constexpr std::size_t MESSAGE_BUFFER_SIZE = 512;
@@ -37,14 +30,19 @@ class MessageWindow : public kit::Window {
 
     // The message as formatted.
     const char *Message() const { return message_; }
+    // Whether `code` is the answer of one of the window's buttons.
+    bool IsAnswer(int code) const;
+    // An answer of one of its buttons ends the modal run with that answer.
+    int HandleEvent(kit::Event &event) override;
 
   private:
     char message_[MESSAGE_BUFFER_SIZE];
+    std::uint16_t buttons_;
 };
 
-// Beeps, shows the window modally until a button is pressed, takes it off again and
-// returns the button's answer code; 0 when the window went away without one. A window
-// may be run again.
+// Beeps, shows the window modally until one of its buttons is pressed, takes it off
+// again and returns the button's answer code; 0 when the window went away without one
+// (closed, or the program is ending). A window may be run again.
 int RunMessage(MessageWindow &window);
 
 #endif

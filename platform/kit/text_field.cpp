@@ -10,18 +10,6 @@ namespace kit {
 
 namespace {
 
-void WipeChars(std::u32string &s) {
-    if (s.capacity() > 0)
-        SecureWipe(s.data(), s.capacity() * sizeof(char32_t));
-    s.clear();
-}
-
-void WipeBytes(std::string &s) {
-    if (s.capacity() > 0)
-        SecureWipe(s.data(), s.capacity());
-    s.clear();
-}
-
 bool Printable(const Event &e) {
     return e.code == E_KEY && (e.modifiers & (MOD_ALT | MOD_CTRL)) == 0 && e.key >= U' ' &&
            e.key != 0x7F && !(e.key >= 0x80 && e.key < 0xA0) && e.key < KEY_SPECIAL;
@@ -39,8 +27,8 @@ TextField::TextField(ObjectClass cls, int maxLength_) : Object(cls), maxLength(m
 }
 
 TextField::~TextField() {
-    WipeChars(chars_);
-    WipeBytes(text_);
+    WipeString(chars_);
+    WipeString(text_);
 }
 
 void TextField::Store(std::u32string &&chars) {
@@ -49,15 +37,15 @@ void TextField::Store(std::u32string &&chars) {
         chars.resize(max);
     // The buffers keep room for the longest text, so editing never moves them and
     // leaves no stray copy behind.
-    WipeChars(chars_);
+    WipeString(chars_);
     chars_.reserve(max + 1);
     chars_.append(chars);
-    WipeChars(chars);
+    WipeString(chars);
     std::string encoded = EncodeUtf8(chars_);
-    WipeBytes(text_);
+    WipeString(text_);
     text_.reserve(4 * max + 4);
     text_.append(encoded);
-    WipeBytes(encoded);
+    WipeString(encoded);
     if (cursor_ > chars_.size())
         cursor_ = chars_.size();
 }

@@ -3,7 +3,6 @@
 #include "platform/kit/controls.h"
 #include "platform/kit/display.h"
 #include "platform/kit/environment.h"
-#include "platform/kit/event_manager.h"
 #include "platform/kit/text_cells.h"
 #include "platform/kit/window.h"
 #include "platform/kit/window_manager.h"
@@ -13,9 +12,8 @@
 namespace kit {
 
 void RunTextWindow(WindowManager &windows, std::string_view title, std::string_view text) {
-    EventManager *events = Env().eventManager;
     Display *display = Env().display;
-    if (!events || !display)
+    if (!Env().eventManager || !display)
         return;
     int lines = 1;
     int widest = 0;
@@ -49,17 +47,8 @@ void RunTextWindow(WindowManager &windows, std::string_view title, std::string_v
     close->flags |= OF_SEND_MESSAGE | OF_DEFAULT;
     Object *button = window.Add(std::move(close));
     windows.Centre(window);
-    windows.Add(&window);
     window.SetCurrent(button);
-    while (windows.Holds(&window)) {
-        Event event;
-        events->Get(event);
-        if (windows.Event(event) == KIT_EXIT && event.code == KIT_EXIT &&
-            event.rawCode != RAW_HANGUP) {
-            events->Put(event); // ending the program is not the help window's business
-            windows.Subtract(&window);
-        }
-    }
+    window.Exec();
 }
 
 } // namespace kit

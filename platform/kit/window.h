@@ -18,6 +18,10 @@ inline constexpr unsigned WF_NO_MOVE = 0x0008;     // cannot be moved
 inline constexpr unsigned WF_NO_DESTROY = 0x0010;  // the window manager never destroys it
 inline constexpr unsigned WF_MODAL = 0x0100;       // while current, no other window takes input
 
+// What Exec returns when no EndModal ended the run.
+inline constexpr int EXEC_CLOSED = KIT_CLOSE; // taken off: -11, Esc, Alt+F4, the system button
+inline constexpr int EXEC_EXIT = KIT_EXIT;    // the program is to end (see Exec)
+
 class PullDownMenu;
 
 class Window : public Object {
@@ -37,6 +41,17 @@ class Window : public Object {
     // The title bar's text (the Title child; the window's own text if there is none).
     void SetTitle(std::string_view text);
     std::string Title() const;
+
+    // The modal run: shows the window on top, modal, and handles events until EndModal
+    // is called (Exec returns its result), the window is taken off (EXEC_CLOSED), or the
+    // program is to end (EXEC_EXIT; the exit event is put back in the queue for the
+    // loops outside, unless the input has ended for good). The window manager's current
+    // window and that window's current object are restored afterwards. The caller keeps
+    // the window; a window already running returns EXEC_CLOSED at once.
+    int Exec();
+    // Ends the run of Exec after the event in hand, with `result`.
+    void EndModal(int result);
+    bool InModalRun() const { return running_; }
 
     // The current object (a descendant), or nullptr.
     Object *Current() const { return current_; }
@@ -76,6 +91,9 @@ class Window : public Object {
 
     Object *current_ = nullptr;
     int loadError_ = 0;
+    bool running_ = false;
+    bool ended_ = false;
+    int modalResult_ = 0;
 };
 
 } // namespace kit

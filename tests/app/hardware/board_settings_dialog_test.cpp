@@ -25,16 +25,17 @@ std::string Record(std::uint16_t address) {
 }
 
 // The kit on the headless display with the built window file, a configuration in a
-// temporary program directory, and the dialog on the screen.
+// temporary program directory, and the dialog, run by Run().
 struct DialogRig {
     explicit DialogRig(std::uint16_t boardAddress = 0) : storage(BuiltWindowFile()) {
         dir = temp.Path();
         config = std::make_unique<Configuration>(dir);
         config->boardAddress = boardAddress;
-        auto d = std::make_unique<BoardSettingsDialog>(*config);
-        dialog = d.get();
-        rig.windows.Add(std::move(d));
+        owned = std::make_unique<BoardSettingsDialog>(*config);
+        dialog = owned.get();
     }
+    // The dialog's modal run, until it closes or the scripted input ends.
+    int Run() { return dialog->Exec(); }
     bool Open() const { return rig.windows.Holds(dialog); }
     std::string Settings() const { return ReadFile(dir + BOARD_SETTINGS_FILE_NAME); }
     bool Shows(const std::string &text) const {
@@ -50,6 +51,7 @@ struct DialogRig {
     TempDir temp;
     std::string dir;
     std::unique_ptr<Configuration> config;
+    std::unique_ptr<BoardSettingsDialog> owned;
     BoardSettingsDialog *dialog = nullptr;
 };
 
@@ -76,7 +78,7 @@ TEST(BoardSettingsDialog, OkWithAWorkingBoardStartsItSavesTheAddressAndCloses) {
     DialogRig d;
     Choose(d.rig, U'3');
     Choose(d.rig, U'o');
-    d.rig.RunUntilExit();
+    d.Run();
     EXPECT_FALSE(d.Open());
     EXPECT_EQ(d.config->boardInUse, 1);
     EXPECT_EQ(d.config->boardAddress, 0x300);
@@ -92,7 +94,7 @@ TEST(BoardSettingsDialog, ABoardThatDoesNotStartShowsItsMessageAndKeepsTheDialog
     d.rig.display.Step([&] { shown = d.Shows("Allgemeiner Board-Fehler."); });
     d.rig.display.Key(kit::KEY_ENTER);
     d.rig.display.Step([&] { EXPECT_TRUE(d.Open()) << "the dialog stays for another choice"; });
-    d.rig.RunUntilExit();
+    d.Run();
     EXPECT_TRUE(shown);
     EXPECT_EQ(d.config->boardInUse, 0);
     EXPECT_EQ(d.config->boardAddress, 0);
@@ -105,7 +107,7 @@ TEST(BoardSettingsDialog, OkWithNoBoardClosesSilentlyAndKeepsTheSettingsFile) {
     std::ofstream(d.dir + BOARD_SETTINGS_FILE_NAME, std::ios::binary) << Record(0x300);
     Choose(d.rig, U'k');
     Choose(d.rig, U'o');
-    d.rig.RunUntilExit();
+    d.Run();
     EXPECT_FALSE(d.Open());
     EXPECT_EQ(d.config->boardInUse, 0);
     EXPECT_EQ(d.config->boardAddress, 0);
@@ -117,7 +119,7 @@ TEST(BoardSettingsDialog, CancelAfterAnotherChoiceChangesNothing) {
     d.config->boardInUse = 1;
     Choose(d.rig, U'2');
     Choose(d.rig, U'a');
-    d.rig.RunUntilExit();
+    d.Run();
     EXPECT_FALSE(d.Open());
     EXPECT_EQ(d.config->boardInUse, 1);
     EXPECT_EQ(d.config->boardAddress, 0x300);
@@ -136,7 +138,7 @@ TEST(BoardSettingsDialog, AnUnwrittenSettingsFileIsReportedAndTheBoardStaysStart
     Choose(d.rig, U'o');
     d.rig.display.Step([&] { shown = d.Shows("Fehler beim Schreiben der Init-Datei."); });
     d.rig.display.Key(kit::KEY_ENTER);
-    d.rig.RunUntilExit();
+    d.Run();
     EXPECT_TRUE(shown);
     EXPECT_FALSE(d.Open());
     EXPECT_EQ(d.config->boardInUse, 1);

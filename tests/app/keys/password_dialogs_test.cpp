@@ -184,6 +184,7 @@ TEST_F(PasswordDialogs, TakenOffByOtherMeansGivesZero) {
     } cases[] = {
         {"Esc closes the window", Event::Key(KEY_ESC)},
         {"the system button", Event::Mouse(20 + 3, 8)},
+        {"the exit event", Event(KIT_EXIT)},
         {"the input ends", Event()},
     };
     MakeKeyFile("GEHEIM1");

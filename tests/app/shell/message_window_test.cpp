@@ -113,6 +113,12 @@ TEST(MessageWindow, EachButtonAnswersItsCode) {
         {MSGBTN_OK, {Event::Key(KeyF(4), MOD_ALT)}, 0},
         {MSGBTN_YES | MSGBTN_NO, {Event::Mouse(14 + 30, 8 + 7)}, MSGANS_NO}, // click on Nein
         {MSGBTN_OK, {Event::Mouse(28 + 3, 9)}, 0},                           // the system button
+        // Only the answers of its own buttons end it: not 10706, nor OK on a retry question.
+        {MSGBTN_RETRY | MSGBTN_CANCEL,
+         {Event(MSGANS_RETRY + 1), Event(MSGANS_OK), Event(MSGANS_QUIT), Event(MSGANS_CANCEL)},
+         MSGANS_CANCEL},
+        {MSGBTN_YES | MSGBTN_NO, {Event(MSGANS_OK), Event(MSGANS_NO)}, MSGANS_NO},
+        {MSGBTN_OK, {Event(KIT_CLOSE)}, 0},
     };
     for (const Case &c : cases) {
         KitRig kit;
@@ -164,6 +170,18 @@ TEST(MessageWindow, ExitHookIsNotAskedWhileAMessageIsUp) {
     kit.display.Key(KEY_ENTER);
     EXPECT_EQ(RunMessage(w), MSGANS_OK);
     EXPECT_EQ(asked, 0);
+}
+
+TEST(MessageWindow, TheExitEventEndsItWithoutAnAnswerAndIsPassedOn) {
+    KitRig kit;
+    MessageWindow w("Hinweis", nullptr, MSGBTN_OK, "Text");
+    kit.display.Post(Event(KIT_EXIT));
+    kit.display.Key(KEY_ENTER);
+    EXPECT_EQ(RunMessage(w), 0);
+    EXPECT_FALSE(kit.windows.Holds(&w));
+    Event e;
+    kit.events.Get(e);
+    EXPECT_EQ(e.code, KIT_EXIT) << "the loop outside ends the program";
 }
 
 TEST(MessageWindow, RunsAgainBeforeItIsDestroyed) {

@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "app/hardware/board_settings_file.h"
+#include "app/resources/main_window_codes.h"
+#include "app/resources/password_dialog_codes.h"
 #include "app/shell/message_window.h"
 #include "app/shell/password_change.h"
 #include "app/shell/program.h"
@@ -411,8 +413,9 @@ TEST_F(Program, TheHelpKeyTheHelpCommandAboutAndTheChipCardCommandsOpenTheirWind
         run.Menu(U'c', item);
         run.Note();
     }
-    run.Script().Post(kit::Event(11000)); // taken like the about command
+    run.Script().Post(kit::Event(CMD_ABOUT_ALT)); // taken like the about command
     run.Note();
+    run.Script().Post(kit::Event(PASSWORD_ACCEPT)); // a password dialog's code, not a command
     run.Look();
     EXPECT_EQ(run.Run(), 0);
     ASSERT_EQ(run.seen.size(), 9u);

@@ -80,56 +80,6 @@ TEST(WindowManager, ButtonPressCallsUserFunctionThenQueuesItsValue) {
     EXPECT_EQ(e.code, 10100);
 }
 
-// A window whose handler runs a modal loop of its own on 10200, until 10201 arrives.
-struct Looping : Window {
-    KitRig &kit;
-    std::vector<int> &log;
-    int depth;
-    Looping(KitRig &k, std::vector<int> &l, int d) : kit(k), log(l), depth(d) {
-        windowFlags = WF_MODAL;
-        place = {depth * 2, depth, 20, 5};
-    }
-    int HandleEvent(Event &e) override {
-        if (e.code == 10200 + depth * 10) {
-            Looping inner(kit, log, depth + 1);
-            kit.windows.Add(&inner);
-            log.push_back(100 + depth + 1);
-            for (bool done = false; !done && kit.windows.Holds(&inner);) {
-                Event n;
-                kit.events.Get(n);
-                if (n.code == 10201 + (depth + 1) * 10)
-                    done = true;
-                else
-                    kit.windows.Event(n);
-            }
-            kit.windows.Subtract(&inner);
-            log.push_back(200 + depth + 1);
-            return e.code;
-        }
-        if (e.code == 10300)
-            log.push_back(depth);
-        return Window::HandleEvent(e);
-    }
-};
-
-TEST(WindowManager, ModalLoopsNestTwoDeepAndReturnInOrder) {
-    KitRig kit;
-    std::vector<int> log;
-    Looping outer(kit, log, 0);
-    kit.windows.Add(&outer);
-    // 10200 opens level 1; inside it 10210 opens level 2; 10300 reaches the top window.
-    for (int code : {10200, 10300, 10210, 10300, 10221, 10300, 10211, 10300})
-        kit.display.Post(Event(code));
-    Event e;
-    kit.events.Get(e);
-    kit.windows.Event(e); // runs both nested loops
-    kit.events.Get(e);
-    kit.windows.Event(e);
-    EXPECT_EQ(log, (std::vector<int>{101, 1, 102, 2, 202, 1, 201, 0}));
-    EXPECT_EQ(kit.windows.Current(), &outer);
-    EXPECT_EQ(kit.windows.Count(), 1u);
-}
-
 TEST(WindowManager, ExitHookAskedOnlyWhenNoModalWindowIsCurrent) {
     int asked = 0;
     KitRig kit([&] {
