@@ -111,10 +111,15 @@ int RunEncrypt(CliContext &context) {
         return r;
     const bool seal = run.options.Has("seal");
     return ForEachFile(run, [&](const std::string &path) {
-        int r = EncryptOneFile(path, run.key.data(), seal, run.cipher);
-        if (r == CRYPT_OK)
-            Log(context, run, EncryptedLogLine(run.keyName, path));
-        else
+        // An interrupt that came while the file was done waits for its log line.
+        int r;
+        {
+            dos::SignalHold hold;
+            r = EncryptOneFile(path, run.key.data(), seal, run.cipher);
+            if (r == CRYPT_OK)
+                Log(context, run, EncryptedLogLine(run.keyName, path));
+        }
+        if (r != CRYPT_OK)
             PrintResultMessage(r, path);
         return r;
     });
@@ -131,10 +136,9 @@ int RunDecrypt(CliContext &context) {
         return UsageError("--on-seal-error= erwartet keep oder decrypt.");
     const bool checkSeal = !run.options.Has("no-seal-check");
     return ForEachFile(run, [&](const std::string &path) {
-        // The empty output file a seal question leaves goes only with the answer, which
-        // --on-seal-error gives at once: an interrupt waits for it, and nothing that
-        // reports (a closed standard error) comes in between. Reporting itself is not
-        // held up.
+        // A seal question is answered at once from --on-seal-error, and the log line of
+        // the file follows: an interrupt waits for both, and nothing that reports (a
+        // closed standard error) comes in between. Reporting itself is not held up.
         int r, finish = CRYPT_OK;
         bool question;
         {
@@ -143,13 +147,13 @@ int RunDecrypt(CliContext &context) {
             question = r == CRYPT_SEAL_MISMATCH || r == CRYPT_NO_SEAL;
             if (question)
                 finish = FinishSealQuestion(path, run.key.data(), onSealError == "decrypt");
+            if (r == CRYPT_OK)
+                Log(context, run, DecryptedLogLine(run.keyName, path));
+            else if (r == CRYPT_SEAL_MISMATCH)
+                Log(context, run, SealErrorLogLine(run.keyName, path));
         }
-        if (r == CRYPT_OK) {
-            Log(context, run, DecryptedLogLine(run.keyName, path));
+        if (r == CRYPT_OK)
             return r;
-        }
-        if (r == CRYPT_SEAL_MISMATCH)
-            Log(context, run, SealErrorLogLine(run.keyName, path));
         PrintResultMessage(r, path);
         if (!question)
             return r;
