@@ -64,6 +64,31 @@ bool RunAndSignal(const ProgramCopy &program, const std::vector<std::string> &ar
     return true;
 }
 
+// Random moments within one encryption of the file at path, which holds plain and is
+// given back its plain contents afterwards.
+class MomentsOfARun {
+  public:
+    MomentsOfARun(const ProgramCopy &program, const std::string &path, bool sealed,
+                  unsigned seed)
+        : random_(seed) {
+        auto start = std::chrono::steady_clock::now();
+        std::vector<std::string> encrypt = {"encrypt", kKeyArg, path};
+        if (sealed)
+            encrypt.insert(encrypt.begin() + 1, "--seal");
+        EXPECT_EQ(program.Run(encrypt).status, 0);
+        const auto span = std::chrono::steady_clock::now() - start;
+        EXPECT_EQ(program.Run({"decrypt", "--no-seal-check", kKeyArg, path}).status, 0);
+        pick_ = std::uniform_int_distribution<long long>(
+            0, std::chrono::duration_cast<std::chrono::microseconds>(span).count());
+    }
+    // Microseconds after the start.
+    long long Next() { return pick_(random_); }
+
+  private:
+    std::mt19937 random_;
+    std::uniform_int_distribution<long long> pick_;
+};
+
 TEST(KillTest, AKilledRunLeavesTheOldOrTheNewContents) {
     ProgramCopy program;
     const std::string path = program / "LARGE.DAT";
@@ -131,19 +156,12 @@ TEST(KillTest, AnInterruptWaitsUntilTheFileIsDone) {
     const std::string path = program / "LARGE.DAT";
     const std::string plain = Pattern(8u << 20);
     WriteFile(path, plain);
-    auto start = std::chrono::steady_clock::now();
-    ASSERT_EQ(program.Run({"encrypt", kKeyArg, path}).status, 0);
-    const auto span = std::chrono::steady_clock::now() - start;
-    ASSERT_EQ(program.Run({"decrypt", "--no-seal-check", kKeyArg, path}).status, 0);
-
-    std::mt19937 random(7);
-    std::uniform_int_distribution<long long> pick(
-        0, std::chrono::duration_cast<std::chrono::microseconds>(span).count());
+    MomentsOfARun moments(program, path, false, 7);
     const int signals[] = {SIGINT, SIGTERM, SIGHUP};
     for (int round = 0; round < 9; ++round) {
         SCOPED_TRACE(round);
         ASSERT_TRUE(
-            RunAndSignal(program, {"encrypt", kKeyArg, path}, pick(random), signals[round % 3]));
+            RunAndSignal(program, {"encrypt", kKeyArg, path}, moments.Next(), signals[round % 3]));
         RemoveLeftovers(program, "LARGE.DAT", true);
         if (ReadFile(path) != plain) {
             CliResult r = program.Run({"decrypt", "--no-seal-check", kKeyArg, path});
@@ -208,10 +226,7 @@ TEST(KillTest, AQuitSignalLeavesNoTemporaryFileAndNoCore) {
     const std::string path = program / "LARGE.DAT";
     const std::string plain = Pattern(8u << 20);
     WriteFile(path, plain);
-    auto start = std::chrono::steady_clock::now();
-    ASSERT_EQ(program.Run({"encrypt", kKeyArg, path}).status, 0);
-    const auto span = std::chrono::steady_clock::now() - start;
-    ASSERT_EQ(program.Run({"decrypt", "--no-seal-check", kKeyArg, path}).status, 0);
+    MomentsOfARun moments(program, path, false, 3);
 
     // A core would be written into the current folder: the program directory here.
     struct rlimit savedLimit;
@@ -222,13 +237,10 @@ TEST(KillTest, AQuitSignalLeavesNoTemporaryFileAndNoCore) {
     const std::filesystem::path savedFolder = std::filesystem::current_path();
     std::filesystem::current_path(program.Dir().Path());
 
-    std::mt19937 random(3);
-    std::uniform_int_distribution<long long> pick(
-        0, std::chrono::duration_cast<std::chrono::microseconds>(span).count());
     for (int round = 0; round < 6; ++round) {
         SCOPED_TRACE(round);
         int ws = 0;
-        ASSERT_TRUE(RunAndSignal(program, {"encrypt", kKeyArg, path}, pick(random), SIGQUIT, &ws));
+        ASSERT_TRUE(RunAndSignal(program, {"encrypt", kKeyArg, path}, moments.Next(), SIGQUIT, &ws));
         EXPECT_TRUE((WIFSIGNALED(ws) && WTERMSIG(ws) == SIGQUIT) ||
                     (WIFEXITED(ws) && WEXITSTATUS(ws) == 0))
             << "status " << ws;
@@ -255,14 +267,7 @@ TEST(KillTest, AnInterruptedRunLogsTheFileItFinished) {
     const std::string path = program / "LARGE.DAT", log = program / "RODURADA.LOG";
     const std::string plain = Pattern(8u << 20);
     WriteFile(path, plain);
-    auto start = std::chrono::steady_clock::now();
-    ASSERT_EQ(program.Run({"encrypt", "--seal", kKeyArg, path}).status, 0);
-    const auto span = std::chrono::steady_clock::now() - start;
-    ASSERT_EQ(program.Run({"decrypt", kKeyArg, path}).status, 0);
-
-    std::mt19937 random(5);
-    std::uniform_int_distribution<long long> pick(
-        0, std::chrono::duration_cast<std::chrono::microseconds>(span).count());
+    MomentsOfARun moments(program, path, true, 5);
     int finished = 0;
     for (int round = 0; round < 10; ++round) {
         SCOPED_TRACE(round);
@@ -272,7 +277,7 @@ TEST(KillTest, AnInterruptedRunLogsTheFileItFinished) {
         const std::vector<std::string> args =
             encrypting ? std::vector<std::string>{"encrypt", "--seal", kKeyArg, path}
                        : std::vector<std::string>{"decrypt", kKeyArg, path};
-        ASSERT_TRUE(RunAndSignal(program, args, pick(random), SIGTERM));
+        ASSERT_TRUE(RunAndSignal(program, args, moments.Next(), SIGTERM));
         RemoveLeftovers(program, "LARGE.DAT", true);
         const bool done = ReadFile(path) != before;
         finished += done;

@@ -101,11 +101,11 @@ int Encrypt(const std::string &path) {
 // The file holds plain, or its complete encryption under kKey.
 void ExpectOldOrNew(const std::string &path, const std::string &plain, int result) {
     if (result != CRYPT_OK) {
-        EXPECT_EQ(ReadFile(path), plain) << path << ": refused, so unchanged";
+        EXPECT_TRUE(ReadFile(path) == plain) << path << ": refused, so unchanged";
         return;
     }
     ASSERT_EQ(DecryptOneFile(path, kKey, true, CIPHER_SOFTWARE), CRYPT_OK) << path;
-    EXPECT_EQ(ReadFile(path), plain) << path << ": reported done, so encrypted";
+    EXPECT_TRUE(ReadFile(path) == plain) << path << ": reported done, so encrypted";
 }
 
 struct TwoRuns : ::testing::TestWithParam<bool> {
@@ -123,13 +123,18 @@ TEST_P(TwoRuns, OnOneFileTheSecondIsRefusedAtOnce) {
     const std::set<std::string> names = NamesIn(dir.Path());
 
     PausedRun second([&] { return Encrypt(path); }, GetParam());
-    EXPECT_FALSE(second.Paused()) << "the second run must not get as far as its rename";
-    EXPECT_EQ(second.Wait(), CRYPT_READ_ERROR);
-    EXPECT_TRUE(StateOf(path) == during);
-    EXPECT_EQ(NamesIn(dir.Path()), names);
+    const bool secondPaused = second.Paused();
+    EXPECT_FALSE(secondPaused) << "the second run must not get as far as its rename";
+    if (!secondPaused) {
+        EXPECT_EQ(second.Wait(), CRYPT_READ_ERROR);
+        EXPECT_TRUE(StateOf(path) == during);
+        EXPECT_EQ(NamesIn(dir.Path()), names);
+    }
 
     first.Release();
     const int r = first.Wait();
+    second.Release();
+    second.Wait();
     EXPECT_EQ(r, CRYPT_OK);
     ExpectOldOrNew(path, plain, r);
     EXPECT_EQ(NamesIn(dir.Path()), std::set<std::string>{"a.txt"});
@@ -197,7 +202,7 @@ TEST_F(EngineFixture, AChangeJustBeforeTheSwapIsKept) {
                 fs->FailNth(FileOp::Rename, 1, EINVAL);
             fs->RunBeforeNth(FileOp::Rename, 1, [&] { c.make(path); });
             EXPECT_EQ(EncryptOneFile(path, kKey, false, CIPHER_SOFTWARE), CRYPT_READ_ERROR);
-            EXPECT_EQ(ReadFile(path), c.after);
+            EXPECT_TRUE(ReadFile(path) == c.after) << "the change is lost";
             EXPECT_EQ(NamesIn(dir.Path()), OnlyTheFile());
         }
     }
@@ -219,7 +224,7 @@ TEST_F(EngineFixture, AChangeToAnEncryptedFileJustBeforeTheSwapIsKept) {
             std::fclose(f);
         });
         EXPECT_EQ(DecryptOneFile(path, kKey, false, CIPHER_SOFTWARE), CRYPT_READ_ERROR);
-        EXPECT_EQ(ReadFile(path), encrypted + "appended");
+        EXPECT_TRUE(ReadFile(path) == encrypted + "appended") << "the change is lost";
         EXPECT_EQ(NamesIn(dir.Path()), OnlyTheFile());
     }
 }
