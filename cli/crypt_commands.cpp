@@ -4,41 +4,36 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
+#include <string>
 #include <sys/stat.h>
+#include <vector>
 
+#include "app/filecrypt/batch_run.h"
 #include "app/filecrypt/cipher_select.h"
-#include "app/filecrypt/crypt_engine.h"
 #include "app/filecrypt/cryptheader.h"
-#include "app/filecrypt/logfile.h"
 #include "app/filecrypt/result_codes.h"
+#include "app/keys/configuration.h"
 #include "boardlib/quadrel.h"
+#include "cli/batch_front.h"
 #include "cli/board_start.h"
 #include "cli/cli_key.h"
 #include "cli/cli_messages.h"
 #include "cli/cli_options.h"
-#include "cli/progress_bar.h"
 #include "platform/dos/file_io.h"
 #include "platform/dos/file_system.h"
-#include "platform/dos/signal_hold.h"
 
 namespace {
 
-// One run over the files of a crypt command: its options, key, cipher and log.
+// One crypt command: its options, key and cipher, and the request it hands the batch.
 struct CryptRun {
     ParsedOptions options;
     SecretBytes<8> key;
-    std::string keyName; // Windows-1252, for the log
-    std::uint16_t cipher = CIPHER_SOFTWARE;
-    bool logging = true;
-    int status = 0; // the code of the first file not done
+    std::vector<std::string> paths;
+    BatchRequest request;
 
     ~CryptRun() {
-        if (cipher == CIPHER_BOARD)
+        if (request.cipher == CIPHER_BOARD)
             RELEASEQUADREL();
-    }
-    void NotDone(int code) {
-        if (status == 0)
-            status = code;
     }
 };
 
@@ -56,22 +51,6 @@ std::string FullPath(const std::string &arg) {
     return full + name;
 }
 
-std::uint64_t LengthOf(const std::string &path) {
-    struct stat st;
-    return ::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)
-               ? static_cast<std::uint64_t>(st.st_size)
-               : 0;
-}
-
-void Log(CliContext &context, CryptRun &run, const std::string &line) {
-    if (!run.logging || context.config == nullptr)
-        return;
-    if (WriteLogLine(*context.config, line) == CRYPT_LOG_ERROR) {
-        PrintResultMessage(CRYPT_LOG_ERROR, "");
-        run.logging = false;
-    }
-}
-
 // Options, key and cipher of a crypt command. 0 or the exit status of a failure.
 int StartRun(CliContext &context, std::initializer_list<std::string_view> flags,
              std::initializer_list<std::string_view> settings, CryptRun &run) {
@@ -79,28 +58,30 @@ int StartRun(CliContext &context, std::initializer_list<std::string_view> flags,
         return CLI_USAGE;
     if (run.options.operands.empty())
         return UsageError("Keine Datei angegeben.");
-    if (int r = TakeRunKey(context, run.options, run.key, run.keyName))
+    BatchRequest &request = run.request;
+    if (int r = TakeRunKey(context, run.options, run.key, request.keyName))
         return r;
+    request.keyValue = run.key.data();
     if (run.options.Has("board")) {
         if (int r = StartBoardForRun(context.programDirectory))
             return r;
-        run.cipher = CIPHER_BOARD;
+        request.cipher = CIPHER_BOARD;
+    }
+    if (context.config != nullptr) {
+        request.logPath = context.config->logPath;
+        request.logging = context.config->logEnabled != 0;
+    } else {
+        request.logging = false;
     }
     return 0;
 }
 
-template <typename Each> int ForEachFile(CryptRun &run, Each each) {
-    SetCryptProgress(ProgressBarUpdate);
-    for (const std::string &arg : run.options.operands) {
-        const std::string path = FullPath(arg);
-        ProgressBarBegin(path, LengthOf(path));
-        int r = each(path);
-        ProgressBarEnd();
-        if (r != CRYPT_OK)
-            run.NotDone(r);
-    }
-    SetCryptProgress(nullptr);
-    return run.status;
+int RunFiles(CryptRun &run) {
+    for (const std::string &arg : run.options.operands)
+        run.paths.push_back(FullPath(arg));
+    run.request.paths = run.paths;
+    CliBatchFront front;
+    return RunBatch(run.request, front).firstNotDone;
 }
 
 } // namespace
@@ -109,20 +90,9 @@ int RunEncrypt(CliContext &context) {
     CryptRun run;
     if (int r = StartRun(context, {"seal", "board"}, {"key", "key-hex"}, run))
         return r;
-    const bool seal = run.options.Has("seal");
-    return ForEachFile(run, [&](const std::string &path) {
-        // An interrupt that came while the file was done waits for its log line.
-        int r;
-        {
-            dos::SignalHold hold;
-            r = EncryptOneFile(path, run.key.data(), seal, run.cipher);
-            if (r == CRYPT_OK)
-                Log(context, run, EncryptedLogLine(run.keyName, path));
-        }
-        if (r != CRYPT_OK)
-            PrintResultMessage(r, path);
-        return r;
-    });
+    run.request.mode = BatchMode::Encrypt;
+    run.request.seal = run.options.Has("seal");
+    return RunFiles(run);
 }
 
 int RunDecrypt(CliContext &context) {
@@ -134,40 +104,10 @@ int RunDecrypt(CliContext &context) {
         run.options.Has("on-seal-error") ? run.options.Value("on-seal-error") : "keep";
     if (onSealError != "keep" && onSealError != "decrypt")
         return UsageError("--on-seal-error= erwartet keep oder decrypt.");
-    const bool checkSeal = !run.options.Has("no-seal-check");
-    return ForEachFile(run, [&](const std::string &path) {
-        // A seal question is answered at once from --on-seal-error, and the log line of
-        // the file follows: an interrupt waits for both, and nothing that reports (a
-        // closed standard error) comes in between. Reporting itself is not held up.
-        int r, finish = CRYPT_OK;
-        bool question;
-        {
-            dos::SignalHold hold;
-            r = DecryptOneFile(path, run.key.data(), checkSeal, run.cipher);
-            question = r == CRYPT_SEAL_MISMATCH || r == CRYPT_NO_SEAL;
-            if (question)
-                finish = FinishSealQuestion(path, run.key.data(), onSealError == "decrypt");
-            if (r == CRYPT_OK)
-                Log(context, run, DecryptedLogLine(run.keyName, path));
-            else if (r == CRYPT_SEAL_MISMATCH)
-                Log(context, run, SealErrorLogLine(run.keyName, path));
-        }
-        if (r == CRYPT_OK)
-            return r;
-        PrintResultMessage(r, path);
-        if (!question)
-            return r;
-        if (onSealError == "keep") {
-            std::fprintf(stderr, "Die verschlüsselte Datei wurde behalten.\n");
-            return r;
-        }
-        if (finish != CRYPT_OK) {
-            PrintResultMessage(finish, path);
-            return finish;
-        }
-        std::fprintf(stderr, "Die Datei wurde trotzdem entschlüsselt.\n");
-        return CRYPT_OK;
-    });
+    run.request.mode = BatchMode::Decrypt;
+    run.request.seal = !run.options.Has("no-seal-check");
+    run.request.sealAnswer = onSealError == "decrypt" ? SealAnswer::Decrypt : SealAnswer::Keep;
+    return RunFiles(run);
 }
 
 int RunCheck(CliContext &context) {
@@ -177,12 +117,8 @@ int RunCheck(CliContext &context) {
     const std::string what = run.options.Value("for");
     if (what != "encrypt" && what != "decrypt")
         return UsageError("check braucht --for=encrypt oder --for=decrypt.");
-    return ForEachFile(run, [&](const std::string &path) {
-        int r = CheckOneFile(path, run.key.data(), what == "decrypt", run.cipher);
-        if (r != CRYPT_OK)
-            PrintResultMessage(r, path);
-        return r;
-    });
+    run.request.mode = what == "decrypt" ? BatchMode::CheckForDecrypt : BatchMode::CheckForEncrypt;
+    return RunFiles(run);
 }
 
 namespace {

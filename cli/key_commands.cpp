@@ -6,17 +6,18 @@
 #include <utility>
 #include <vector>
 
-#include "app/filecrypt/logfile.h"
 #include "app/keys/configuration.h"
+#include "app/keys/key_change.h"
 #include "app/keys/key_file_store.h"
 #include "app/keys/key_record.h"
 #include "app/keys/key_value.h"
 #include "app/keys/new_key.h"
 #include "app/keys/password_text.h"
+#include "cli/cli_messages.h"
 #include "cli/cli_options.h"
 #include "cli/key_logon.h"
 #include "cli/password_input.h"
-#include "platform/dos/codepage.h"
+#include "platform/text/codepage.h"
 #include "shared/wipe.h"
 
 namespace {
@@ -35,15 +36,19 @@ struct WipedArgs {
     }
 };
 
-void Fail(const std::string &message) {
-    std::fprintf(stderr, "velmcrypt: %s\n", message.c_str());
+void Fail(std::string_view message) {
+    std::fprintf(stderr, "velmcrypt: %s\n", TerminalText(message).c_str());
+}
+
+// A script cannot answer the retry question: the first failed save is given up.
+bool NoRetry() {
+    Fail(KEY_SAVE_FAILED_TEXT);
+    return false;
 }
 
 std::string Shown(std::string_view win1252) {
     return Win1252ToUtf8(win1252);
 }
-
-const char *kDamaged = "Die Schlüsseldatei ist beschädigt und wird nicht verändert.";
 
 // The new password, entered twice. 0, or CLI_FAILURE after the message.
 int ReadNewPassword(std::string &password) {
@@ -94,7 +99,7 @@ int ChangePassword(Configuration &config, const std::string &dir) {
     if (int r = LogOnToKeyFile(config, dir))
         return r;
     if (config.KeyFileDamaged()) {
-        Fail(kDamaged);
+        Fail(KEY_FILE_KEPT_TEXT);
         return CLI_FAILURE;
     }
     SecretString password;
@@ -176,33 +181,19 @@ int AddKeyCommand(Configuration &config, const std::string &dir, std::vector<std
 
     if (int r = LogOnToKeyFile(config, dir))
         return r;
-    if (config.KeyFileDamaged()) {
-        Fail(kDamaged);
-        return CLI_FAILURE;
-    }
     if (options.Has("generate")) {
         mode = KEY_ENTRY_GENERATED;
         SecretString generated(GenerateKeyDigits(config));
         value.str().assign(generated.str(), 0, 14);
     }
-    Wiped<KEYENTRY> wiped;
-    KEYENTRY &entry = wiped.value;
-    NewKeyResult made = MakeNewKey(config, name, mode, value.str(), entry);
-    if (made == NewKeyResult::Ok &&
-        config.AddKey(entry.kind, entry.name, entry.phrase, entry.value) < 0)
-        made = NewKeyResult::TableFull;
-    if (made != NewKeyResult::Ok) {
-        Fail(std::string(NewKeyMessage(made)));
+    const KeyChangeOutcome made = CreateKey(config, name, mode, value.str(), NoRetry);
+    if (made.change != KeyChange::Done) {
+        Fail(KeyChangeMessage(made, false));
         return CLI_FAILURE;
     }
-    if (config.SaveKeys() != 0) {
-        Fail("Fehler beim Schreiben der Schlüsseldatei");
-        return CLI_FAILURE;
-    }
-    const std::string_view taken = KeyTextOf(entry.name);
-    if (WriteLogLine(config, KeyCreatedLogLine(taken)) != 0)
-        Fail("Die Logdatei konnte nicht geschrieben werden.");
-    std::printf("Schlüssel \"%s\" erzeugt.\n", Shown(taken).c_str());
+    if (made.logFailed)
+        Fail(KEY_LOG_FAILED_TEXT);
+    std::printf("Schlüssel \"%s\" erzeugt.\n", Shown(TakeKeyName(name)).c_str());
     if (mode == KEY_ENTRY_GENERATED) {
         SecretString shown(Grouped(value.str()));
         std::printf("Schlüsselwert: %s\n", shown.str().c_str());
@@ -220,7 +211,7 @@ int RemoveKeyCommand(Configuration &config, const std::string &dir, std::vector<
     if (int r = LogOnToKeyFile(config, dir))
         return r;
     if (config.KeyFileDamaged()) {
-        Fail(kDamaged);
+        Fail(KEY_FILE_KEPT_TEXT);
         return CLI_FAILURE;
     }
     std::string name;
@@ -229,27 +220,24 @@ int RemoveKeyCommand(Configuration &config, const std::string &dir, std::vector<
         Fail("Schlüssel \"" + options.operands[0] + "\" nicht vorhanden.");
         return CLI_FAILURE;
     }
-    if (InputIsTerminal() && !AskYes("Wenn Sie den Schlüssel löschen, können Sie\nDateien, die "
-                                     "damit verschlüsselt sind, nicht mehr\n"
-                                     "entschlüsseln.\n\nWollen Sie wirklich löschen ?")) {
-        std::fputs("Nichts gelöscht.\n", stderr);
-        return 0;
+    if (InputIsTerminal()) {
+        std::string question = TerminalText(KEY_DELETE_WARNING_TEXT);
+        question.pop_back(); // the answer follows on the same line
+        if (!AskYes(question.c_str())) {
+            std::fputs("Nichts gelöscht.\n", stderr);
+            return 0;
+        }
     }
     const std::string noted(KeyTextOf(config.KeyName(i)));
-    config.RemoveKey(i);
-    int status = 0;
-    if (config.SaveKeys() != 0) {
-        Fail("Fehler beim Schreiben der Schlüsseldatei\n"
-             "Der Schlüssel wurde nicht aus der Schlüsseldatei\nentfernt und wird somit beim "
-             "nächsten Programmstart\n"
-             "wieder erscheinen.");
-        status = CLI_FAILURE;
-    }
-    if (WriteLogLine(config, KeyDeletedLogLine(noted)) != 0)
-        Fail("Die Logdatei konnte nicht geschrieben werden.");
-    if (status == 0)
-        std::printf("Schlüssel \"%s\" gelöscht.\n", Shown(noted).c_str());
-    return status;
+    const KeyChangeOutcome removed = DeleteKey(config, i, NoRetry);
+    if (removed.change != KeyChange::Done)
+        Fail(KeyChangeMessage(removed, true));
+    if (removed.logFailed)
+        Fail(KEY_LOG_FAILED_TEXT);
+    if (removed.change != KeyChange::Done)
+        return CLI_FAILURE;
+    std::printf("Schlüssel \"%s\" gelöscht.\n", Shown(noted).c_str());
+    return 0;
 }
 
 } // namespace

@@ -6,7 +6,7 @@
 #include "app/keys/key_record.h"
 #include "cli/cli_key.h"
 #include "cli/key_logon.h"
-#include "platform/dos/codepage.h"
+#include "platform/text/codepage.h"
 
 int ResolveNamedKey(CliContext &context, const std::string &name, SecretBytes<8> &key,
                     std::string &keyName) {

@@ -10,7 +10,7 @@
 #include <cstring>
 
 #include "app/keys/password_text.h"
-#include "platform/dos/codepage.h"
+#include "platform/text/codepage.h"
 #include "shared/wipe.h"
 
 namespace {

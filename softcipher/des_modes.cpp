@@ -84,15 +84,12 @@ inline void CbcDecryptGroups(const RoundKeys &keys, std::uint64_t &chain, const 
                  });
 }
 
-// Several blocks are read before the first is written; when the output starts inside
-// the input, past its first byte, later input would already be overwritten. Such a
-// request goes one block at a time, as every block reads its input before writing.
+}  // namespace
+
 bool OutputRunsIntoInput(const std::uint8_t *in, const std::uint8_t *out, std::size_t count) {
     const auto i = reinterpret_cast<std::uintptr_t>(in), o = reinterpret_cast<std::uintptr_t>(out);
     return o > i && o - i < 8 * count;
 }
-
-}  // namespace
 
 void EcbRun(const RoundKeys &keys, const std::uint8_t *in, std::uint8_t *out, std::size_t count) {
     const std::size_t groups = OutputRunsIntoInput(in, out, count) ? 0 : count / kLanes;

@@ -11,6 +11,11 @@
 
 namespace sorv {
 
+// Several blocks are read before the first is written; when the output starts inside
+// the input, past its first byte, later input would already be overwritten. Such a
+// request goes one block at a time, as every block reads its input before writing.
+bool OutputRunsIntoInput(const std::uint8_t *in, const std::uint8_t *out, std::size_t count);
+
 // ECB in the direction the round keys were packed for.
 void EcbRun(const RoundKeys &keys, const std::uint8_t *in, std::uint8_t *out, std::size_t count);
 

@@ -28,4 +28,10 @@ void PackRoundKeys(const SubkeyBytes &subkeys, bool decrypt, RoundKeys &keys) {
     }
 }
 
+void PrepareKeySchedule(const std::uint8_t key[8], KeySchedule &schedule) {
+    DeriveSubkeys(key, schedule.subkeys);
+    PackRoundKeys(schedule.subkeys, false, schedule.encrypt);
+    PackRoundKeys(schedule.subkeys, true, schedule.decrypt);
+}
+
 }  // namespace sorv

@@ -20,6 +20,14 @@ void DeriveSubkeys(const std::uint8_t key[8], SubkeyBytes &subkeys);
 // Round words for encryption (subkeys 1 to 16) or decryption (16 to 1).
 void PackRoundKeys(const SubkeyBytes &subkeys, bool decrypt, RoundKeys &keys);
 
+// Everything the cipher needs of one key, for both directions.
+struct KeySchedule {
+    SubkeyBytes subkeys;
+    RoundKeys encrypt, decrypt;
+};
+
+void PrepareKeySchedule(const std::uint8_t key[8], KeySchedule &schedule);
+
 }  // namespace sorv
 
 #endif

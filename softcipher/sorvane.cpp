@@ -3,8 +3,7 @@
 #include <cstring>
 
 #include "shared/wipe.h"
-#include "softcipher/des_modes.h"
-#include "softcipher/key_schedule.h"
+#include "softcipher/cipher_context.h"
 
 // The three exports; the version script sorvwin.map keeps every other symbol local.
 #define SORVWIN_EXPORT extern "C" __attribute__((visibility("default")))
@@ -18,19 +17,6 @@ struct LibraryState {
 };
 LibraryState g_state;
 
-constexpr std::uint16_t kDirectionBits = 0x000F;
-constexpr std::uint16_t kChainingBits = 0x0F00;
-
-// Working storage of one call; nothing derived from the key outlives the call.
-struct CallKeys {
-    sorv::SubkeyBytes subkeys;
-    sorv::RoundKeys rounds;
-    CallKeys() = default;
-    CallKeys(const CallKeys &) = delete;
-    CallKeys &operator=(const CallKeys &) = delete;
-    ~CallKeys() { SecureWipe(this, sizeof *this); }
-};
-
 // The registers hold key material until the library is unloaded.
 __attribute__((destructor)) void WipeLibraryState() { SecureWipe(&g_state, sizeof g_state); }
 
@@ -42,19 +28,11 @@ SORVWIN_EXPORT uint16_t SORVANE(CRYPTPARAM *request) {
     if (rq.iv != nullptr) std::memcpy(g_state.chain, rq.iv, sizeof g_state.chain);
     if (rq.blockCount == 0) return 0;
 
-    const bool decrypt = (rq.mode & kDirectionBits) != CP_ENCRYPT;
-    const bool cbc = (rq.mode & kChainingBits) == CP_CBC;
-
-    CallKeys keys;
-    sorv::DeriveSubkeys(g_state.key, keys.subkeys);
-    sorv::PackRoundKeys(keys.subkeys, decrypt, keys.rounds);
-
-    if (!cbc)
-        sorv::EcbRun(keys.rounds, rq.input, rq.output, rq.blockCount);
-    else if (decrypt)
-        sorv::CbcDecryptRun(keys.rounds, g_state.chain, rq.input, rq.output, rq.blockCount);
-    else
-        sorv::CbcEncryptRun(keys.rounds, g_state.chain, rq.input, rq.output, rq.blockCount);
+    // Working storage of this call: nothing derived from the key outlives it.
+    sorv::CipherContext context(g_state.key);
+    context.SetChain(g_state.chain);
+    context.Process(rq.mode, rq.input, rq.output, rq.blockCount);
+    context.GetChain(g_state.chain);
     return 0;
 }
 

@@ -25,7 +25,7 @@ int WriteHeaderAt0(int out, const CRYPTHEADER &header) {
     return dos::WriteAll(out, bytes, sizeof bytes) == 0 ? CRYPT_OK : CRYPT_WRITE_ERROR;
 }
 
-void Report(CryptProgress progress, std::uint64_t done, std::uint64_t total) {
+void Report(const CryptProgress &progress, std::uint64_t done, std::uint64_t total) {
     if (progress)
         progress(done, total);
 }
@@ -38,7 +38,8 @@ std::uint64_t FileSize(int fd) {
 } // namespace
 
 int EncryptData(int plain, int out, CRYPTHEADER &header, const std::uint8_t *fileKey,
-                std::uint16_t cipher, bool withSeal, std::uint8_t *buffer, CryptProgress progress) {
+                std::uint16_t cipher, bool withSeal, std::uint8_t *buffer,
+                const CryptProgress &progress) {
     SecretBytes<8> seed, iv;
     dos::FillFromSystemRandom(seed.data(), seed.size());
     if (MakeInitialValue(header, fileKey, cipher, seed.data(), iv.data()) != 0)
@@ -86,7 +87,7 @@ int EncryptData(int plain, int out, CRYPTHEADER &header, const std::uint8_t *fil
 
 int VerifySeal(int enc, const CRYPTHEADER &header, const std::uint8_t *fileKey,
                const std::uint8_t *iv, std::uint16_t cipher, std::uint8_t *buffer,
-               CryptProgress progress) {
+               const CryptProgress &progress) {
     if (header.sealFlag == 0)
         return CRYPT_NO_SEAL;
     if (dos::Fs().Seek(enc, static_cast<off_t>(CRYPT_HEADER_SIZE), SEEK_SET) < 0)
@@ -117,7 +118,7 @@ int VerifySeal(int enc, const CRYPTHEADER &header, const std::uint8_t *fileKey,
 
 int DecryptData(int enc, int out, std::uint32_t plainLength, const std::uint8_t *fileKey,
                 const std::uint8_t *iv, std::uint16_t cipher, std::uint8_t *buffer,
-                CryptProgress progress) {
+                const CryptProgress &progress) {
     if (dos::Fs().Seek(enc, static_cast<off_t>(CRYPT_HEADER_SIZE), SEEK_SET) < 0)
         return CRYPT_READ_ERROR;
     SecretBytes<8> chain, next;

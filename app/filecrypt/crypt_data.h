@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 
 #include "app/filecrypt/cryptheader.h"
 
@@ -14,25 +15,27 @@
 inline constexpr std::size_t CRYPT_CHUNK_SIZE = 32768;
 
 // Called after every chunk with the bytes done so far and the bytes of the whole pass.
-using CryptProgress = void (*)(std::uint64_t done, std::uint64_t total);
+// It carries whatever it needs of its caller; an empty function reports nothing.
+using CryptProgress = std::function<void(std::uint64_t done, std::uint64_t total)>;
 
 // Writes the encrypted file to out: header (a fresh random initial value, with sealFlag
 // FF when withSeal), the padded CBC data of header.plainLength bytes read from plain,
 // and the seal. CRYPT_READ_ERROR when plain ends early.
 int EncryptData(int plain, int out, CRYPTHEADER &header, const std::uint8_t *fileKey,
-                std::uint16_t cipher, bool withSeal, std::uint8_t *buffer, CryptProgress progress);
+                std::uint16_t cipher, bool withSeal, std::uint8_t *buffer,
+                const CryptProgress &progress);
 
 // Checks the stored seal of the encrypted file enc against its header, file key and
 // initial value iv. 0, CRYPT_NO_SEAL, CRYPT_SEAL_MISMATCH, CRYPT_READ_ERROR or
 // CRYPT_BOARD_ERROR.
 int VerifySeal(int enc, const CRYPTHEADER &header, const std::uint8_t *fileKey,
                const std::uint8_t *iv, std::uint16_t cipher, std::uint8_t *buffer,
-               CryptProgress progress);
+               const CryptProgress &progress);
 
 // Decrypts the data part of enc from iv and writes at most plainLength bytes to out;
 // bytes of an incomplete last block cannot be decrypted and are not written.
 int DecryptData(int enc, int out, std::uint32_t plainLength, const std::uint8_t *fileKey,
                 const std::uint8_t *iv, std::uint16_t cipher, std::uint8_t *buffer,
-                CryptProgress progress);
+                const CryptProgress &progress);
 
 #endif

@@ -12,6 +12,7 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 #include "app/filecrypt/cipher_select.h"
 #include "app/filecrypt/cryptheader.h"
@@ -49,7 +50,7 @@ struct EngineState {
 };
 // Never destroyed: an open question must not be closed after the file layer has gone.
 EngineState &gState = *new EngineState;
-CryptProgress gProgress = nullptr;
+CryptProgress gProgress;
 
 // The 32 KB data buffer of one operation; it held plain text and is wiped when freed.
 struct BufferWipe {
@@ -204,7 +205,7 @@ int DecryptAndReplace(FileRun &run, const std::uint8_t *fileKey, std::uint8_t *b
 } // namespace
 
 void SetCryptProgress(CryptProgress progress) {
-    gProgress = progress;
+    gProgress = std::move(progress);
 }
 
 int EncryptOneFile(const std::string &path, const std::uint8_t *userKey, bool withSeal,

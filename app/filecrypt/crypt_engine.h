@@ -29,7 +29,8 @@ int CheckOneFile(const std::string &path, const std::uint8_t *userKey, bool forD
 // keeps the encrypted file, true decrypts it without the seal check.
 int FinishSealQuestion(const std::string &path, const std::uint8_t *userKey, bool decryptAnyway);
 
-// Reports the progress of every pass over a file's data; nullptr for none.
+// Reports the progress of every pass over a file's data to progress, which may carry
+// its caller's object; an empty function (or nullptr) for none.
 void SetCryptProgress(CryptProgress progress);
 
 #endif

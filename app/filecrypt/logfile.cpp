@@ -6,8 +6,7 @@
 #include <cstring>
 
 #include "app/filecrypt/result_codes.h"
-#include "app/keys/configuration.h"
-#include "platform/dos/codepage.h"
+#include "platform/text/codepage.h"
 #include "platform/dos/file_io.h"
 #include "platform/dos/file_system.h"
 
@@ -79,8 +78,8 @@ std::string KeyDeletedLogLine(std::string_view keyName) {
     return Fixed("Schlüssel \"") + std::string(keyName) + Fixed("\" gelöscht\n");
 }
 
-int WriteLogLine(Configuration &config, std::string_view line) {
-    if (config.logEnabled == 0)
+int WriteLogLine(const std::string &logPath, bool logEnabled, std::string_view line) {
+    if (!logEnabled)
         return 0;
     std::string bytes;
     bytes.reserve(line.size() + 8);
@@ -90,7 +89,7 @@ int WriteLogLine(Configuration &config, std::string_view line) {
         bytes += c;
     }
     // Non-blocking, so that a FIFO in the log's place fails instead of hanging.
-    dos::ScopedFd file(dos::Fs().Open(config.logPath.c_str(),
+    dos::ScopedFd file(dos::Fs().Open(logPath.c_str(),
                                       O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC,
                                       S_IRUSR | S_IWUSR));
     if (!file.IsOpen())

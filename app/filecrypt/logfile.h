@@ -7,12 +7,10 @@
 #include <string>
 #include <string_view>
 
-class Configuration;
-
-// Appends the Windows-1252 line (each '\n' written as CR LF) to config.logPath through
-// the file layer. 0 when written or when logging is off (logEnabled 0), CRYPT_LOG_ERROR
-// (140) when the file did not open or the line was not written in full.
-int WriteLogLine(Configuration &config, std::string_view line);
+// Appends the Windows-1252 line (each '\n' written as CR LF) to the log at logPath
+// through the file layer. 0 when written or when logging is off, CRYPT_LOG_ERROR (140)
+// when the file did not open or the line was not written in full.
+int WriteLogLine(const std::string &logPath, bool logEnabled, std::string_view line);
 
 // Copies Windows-1252 text, turning Ä Ö Ü ß ä ö ü into their DOS code-page bytes
 // (8E 99 9A E1 84 94 81); every other byte stays.

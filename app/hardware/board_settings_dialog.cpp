@@ -4,7 +4,7 @@
 #include "app/hardware/board_settings_file.h"
 #include "app/hardware/board_startup.h"
 #include "app/keys/configuration.h"
-#include "app/shell/message_window.h"
+#include "app/ui/message_window.h"
 #include "platform/kit/controls.h"
 #include "platform/kit/environment.h"
 #include "platform/kit/window_manager.h"

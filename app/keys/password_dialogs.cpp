@@ -2,7 +2,7 @@
 
 #include "app/keys/configuration.h"
 #include "app/keys/password_text.h"
-#include "app/shell/message_window.h"
+#include "app/ui/message_window.h"
 #include "platform/kit/environment.h"
 #include "platform/kit/window_manager.h"
 

@@ -1,6 +1,6 @@
 #include "app/keys/password_text.h"
 
-#include "platform/dos/codepage.h"
+#include "platform/text/codepage.h"
 
 void UpperCasePassword(char *text, std::size_t length) {
     for (std::size_t i = 0; i < length; ++i)

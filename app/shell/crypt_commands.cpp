@@ -1,7 +1,7 @@
 #include "app/shell/crypt_commands.h"
 
 #include "app/keys/configuration.h"
-#include "app/shell/message_window.h"
+#include "app/ui/message_window.h"
 
 int CryptCommand(Configuration &config, int code) {
     if (config.KeyCount() <= 0) {

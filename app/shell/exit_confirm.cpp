@@ -1,6 +1,6 @@
 #include "app/shell/exit_confirm.h"
 
-#include "app/shell/message_window.h"
+#include "app/ui/message_window.h"
 #include "platform/kit/event_codes.h"
 
 int ConfirmExit() {

@@ -8,7 +8,7 @@
 #include "app/keys/configuration.h"
 #include "app/shell/commands.h"
 #include "app/shell/crypt_commands.h"
-#include "app/shell/message_window.h"
+#include "app/ui/message_window.h"
 #include "app/shell/password_change.h"
 #include "app/shell/status_line.h"
 #include "platform/kit/environment.h"

@@ -9,7 +9,7 @@
 #include "app/shell/commands.h"
 #include "app/shell/exit_confirm.h"
 #include "app/shell/main_window.h"
-#include "app/shell/message_window.h"
+#include "app/ui/message_window.h"
 #include "app/shell/start_directory.h"
 #include "app/shell/startup_logon.h"
 #include "platform/kit/display.h"

@@ -2,7 +2,7 @@
 
 #include "app/keys/configuration.h"
 #include "app/keys/password_dialogs.h"
-#include "app/shell/message_window.h"
+#include "app/ui/message_window.h"
 #include "app/shell/new_password_entry.h"
 #include "app/shell/program.h"
 

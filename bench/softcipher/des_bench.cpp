@@ -122,8 +122,8 @@ public:
             const std::string name = kOperationNames[op];
             const double own = Get(name + "/SORVANE"), ossl = Get(name + "/OpenSSL"),
                          nettle = Get(name + "/nettle");
-            const char *target = op == kCbcEncrypt ? "1.5 x OpenSSL, 1.3 x nettle"
-                                                   : "2.5 x OpenSSL, 2.0 x nettle";
+            const char *target = op == kCbcEncrypt ? "1.8 x OpenSSL"
+                                                   : "12 x OpenSSL with AVX2, else 2.5 x";
             std::printf("%-11s %9.1f %9.1f %9.1f %10.2f %10.2f   %s\n", name.c_str(), own, ossl,
                         nettle, ossl > 0 ? own / ossl : 0.0, nettle > 0 ? own / nettle : 0.0,
                         target);

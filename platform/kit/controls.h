@@ -1,9 +1,11 @@
-// The controls of a window: frame parts, buttons, prompts, text fields, lists, combo
-// boxes, groups, bars and menus. Each draws itself in cells and handles the keys and
-// clicks it is given while it is current.
+// The controls of a window: frame parts, buttons, prompts, text fields, groups, bars and
+// menus; lists and combo boxes have headers of their own, included here. Each draws itself
+// in cells and handles the keys and clicks it is given while it is current.
 #ifndef VELM_PLATFORM_KIT_CONTROLS_H
 #define VELM_PLATFORM_KIT_CONTROLS_H
 
+#include "platform/kit/combo_box.h"
+#include "platform/kit/list.h"
 #include "platform/kit/object.h"
 
 #include <string>
@@ -108,52 +110,6 @@ class Group : public Object {
   public:
     explicit Group(std::string_view caption = {}) : Object(ObjectClass::Group) { SetText(caption); }
     void Draw(const Painter &painter) const override;
-};
-
-// A vertical list of entries (buttons or text fields). Arrows, Home, End, PgUp and PgDn
-// move the current entry (its user function gets KIT_CURRENT / KIT_NOT_CURRENT); Space
-// or a click chooses it (KIT_SELECT), Enter or a double click activates it (KIT_ACTIVATE).
-class VerticalList : public Object {
-  public:
-    VerticalList() : Object(ObjectClass::VerticalList) {}
-    CompareFunction compareFunction = nullptr;
-    bool CanBeCurrent() const override { return true; }
-    void Draw(const Painter &painter) const override;
-    int HandleEvent(Event &event) override;
-    int Press(Event &cause) override;
-    void ChildAdded(Object *child) override;
-    // Entries (children other than scroll bars).
-    std::vector<Object *> Entries() const;
-    Object *CurrentEntry() const;
-    void SetCurrentEntry(Object *entry, Event *cause = nullptr);
-    void ClearSelection();
-
-  protected:
-    explicit VerticalList(ObjectClass cls) : Object(cls) {}
-    void Choose(Object *entry, Event &cause, int callCode);
-    int current_ = 0;
-    int top_ = 0;
-};
-
-// A line showing the chosen entry. Up and Down step through the entries; F4, Alt+Down,
-// Space or a click open the list below it, where arrows move, Enter, Space or a click
-// choose (KIT_SELECT) and Esc closes it again.
-class ComboBox : public VerticalList {
-  public:
-    ComboBox();
-    static constexpr int kRows = 8; // entries the open list shows at once
-    bool IsOpen() const { return open_; }
-    void Draw(const Painter &painter) const override;
-    void DrawOverlay(const Painter &painter) const override;
-    int HandleEvent(Event &event) override;
-    void Leave() override { open_ = false; }
-
-  private:
-    int HandleOpen(Event &event);
-    void Pick(int index, Event &cause);
-    bool open_ = false;
-    int pick_ = 0;
-    int first_ = 0; // first entry shown in the open list
 };
 
 class ScrollBar : public Object {

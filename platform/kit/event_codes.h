@@ -30,6 +30,8 @@ inline constexpr int RAW_EXIT_KEY = 1091; // KIT_EXIT from the end-program keyst
 inline constexpr int RAW_HANGUP = 1092;   // KIT_EXIT because the input has ended for good
 inline constexpr int RAW_CLICK = 1;       // E_MOUSE: single click
 inline constexpr int RAW_DOUBLE_CLICK = 2; // E_MOUSE: double click
+inline constexpr int RAW_WHEEL_UP = 3;     // E_MOUSE: the wheel turned away from the user
+inline constexpr int RAW_WHEEL_DOWN = 4;   // E_MOUSE: the wheel turned towards the user
 
 // Key codes of E_KEY events: a character is its Unicode value; these are the rest.
 inline constexpr char32_t KEY_BACKSPACE = 8;

@@ -83,6 +83,7 @@ std::unique_ptr<Object> Object::Subtract(Object *child) {
     std::unique_ptr<Object> out = std::move(*it);
     children_.erase(it);
     out->parent_ = nullptr;
+    ChildRemoved(out.get());
     return out;
 }
 

@@ -159,6 +159,8 @@ class Object {
     virtual bool CursorAt(Point &cell) const;
     // An entry was added to a list-like parent.
     virtual void ChildAdded(Object *) {}
+    // A child was taken out (it still exists).
+    virtual void ChildRemoved(Object *) {}
     // Drawn after every control of the window (an open drop-down list), from the
     // object's own origin.
     virtual void DrawOverlay(const Painter &) const {}

@@ -125,7 +125,9 @@ std::unique_ptr<TerminalDisplay> TerminalDisplay::Open() {
     keypad(stdscr, TRUE);
     meta(stdscr, TRUE);
     set_escdelay(50);
-    mousemask(BUTTON1_CLICKED | BUTTON1_DOUBLE_CLICKED, nullptr);
+    mousemask(BUTTON1_CLICKED | BUTTON1_DOUBLE_CLICKED | BUTTON4_PRESSED | BUTTON5_PRESSED |
+                  BUTTON_SHIFT,
+              nullptr);
     mouseinterval(250);
     if (has_colors()) {
         start_color();
@@ -199,6 +201,12 @@ bool TerminalDisplay::ReadKey(Event &event) {
         case KEY_DC: event.key = keys::Delete; break;
         case KEY_BACKSPACE: event.key = keys::Backspace; break;
         case KEY_BTAB: event.key = keys::BackTab; break;
+        case KEY_SR: event = Event::Key(keys::Up, MOD_SHIFT); break;
+        case KEY_SF: event = Event::Key(keys::Down, MOD_SHIFT); break;
+        case KEY_SPREVIOUS: event = Event::Key(keys::PgUp, MOD_SHIFT); break;
+        case KEY_SNEXT: event = Event::Key(keys::PgDn, MOD_SHIFT); break;
+        case KEY_SHOME: event = Event::Key(keys::Home, MOD_SHIFT); break;
+        case KEY_SEND: event = Event::Key(keys::End, MOD_SHIFT); break;
         case KEY_ENTER: event.key = keys::Enter; break;
         case KEY_RESIZE:
             ResizeGrid(COLS, LINES);
@@ -209,10 +217,17 @@ bool TerminalDisplay::ReadKey(Event &event) {
             MEVENT m;
             if (getmouse(&m) != OK)
                 return false;
+            if (m.bstate & (BUTTON4_PRESSED | BUTTON5_PRESSED)) {
+                event = Event::Mouse(m.x, m.y,
+                                     (m.bstate & BUTTON4_PRESSED) ? RAW_WHEEL_UP : RAW_WHEEL_DOWN);
+                return true;
+            }
             if (!(m.bstate & (BUTTON1_CLICKED | BUTTON1_DOUBLE_CLICKED)))
                 return false;
             event = Event::Mouse(m.x, m.y,
                                  (m.bstate & BUTTON1_DOUBLE_CLICKED) ? RAW_DOUBLE_CLICK : RAW_CLICK);
+            if (m.bstate & BUTTON_SHIFT)
+                event.modifiers = MOD_SHIFT;
             return true;
         }
         default:

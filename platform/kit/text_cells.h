@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/dos/codepage.h"
+#include "platform/text/utf8.h"
 
 namespace kit {
 
@@ -25,6 +25,13 @@ Label ParseLabel(std::string_view utf8);
 char32_t HotLetter(std::string_view utf8);
 // Lower case of a letter for comparing hot keys (Latin-1 letters included).
 char32_t FoldLetter(char32_t ch);
+
+// The text in at most `width` cells: whole when it fits, else "…" and its end
+// ("…/briefe/anna.txt"), so that the part that tells entries apart stays visible.
+std::u32string ShortenAtStart(std::u32string_view text, int width);
+std::u32string ShortenAtStart(std::string_view utf8, int width);
+// The first character of the text (0: empty).
+char32_t FirstCharacter(std::string_view utf8);
 
 } // namespace kit
 

@@ -1,7 +1,7 @@
 // One-line text fields, formatted text fields and multi-line text.
 #include "platform/kit/controls.h"
 
-#include "platform/dos/codepage.h"
+#include "platform/text/codepage.h"
 #include "platform/kit/environment.h"
 #include "platform/kit/text_cells.h"
 #include "shared/wipe.h"

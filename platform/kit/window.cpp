@@ -307,6 +307,11 @@ int Window::HandleMouse(Event &event) {
     Object *o = ObjectAt(column, row);
     if (!o)
         return KIT_UNKNOWN;
+    // The wheel scrolls what is under the pointer and leaves the focus where it is.
+    if (event.rawCode == RAW_WHEEL_UP || event.rawCode == RAW_WHEEL_DOWN) {
+        o->HandleEvent(event);
+        return E_MOUSE;
+    }
     SetCurrent(o, &event);
     if (o->HandleEvent(event) == KIT_UNKNOWN)
         o->Press(event);

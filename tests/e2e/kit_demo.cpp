@@ -7,7 +7,7 @@
 #include "app/keys/configuration.h"
 #include "app/keys/password_dialogs.h"
 #include "app/resources/window_names.h"
-#include "app/shell/message_window.h"
+#include "app/ui/message_window.h"
 #include "platform/dos/program_directory.h"
 #include "platform/kit/event_manager.h"
 #include "platform/kit/storage.h"

@@ -1,5 +1,5 @@
-// The library built without the SSE2 permutations (SORVWIN_PORTABLE), as on machines
-// without them: the same bytes as nettle in every mode, and the FIPS 81 samples.
+// The library built without the SSE2 permutations and the AVX2 path (SORVWIN_PORTABLE), as on
+// machines without them: the same bytes as nettle in every mode, and the FIPS 81 samples.
 #include <gtest/gtest.h>
 
 #include <cstring>

@@ -53,7 +53,7 @@ TEST_F(LogFile, LinesInTheDosCodePage) {
     };
     std::string expected;
     for (const auto &c : cases) {
-        ASSERT_EQ(WriteLogLine(config, c.line), 0);
+        ASSERT_EQ(WriteLogLine(config.logPath, config.logEnabled != 0, c.line), 0);
         expected += c.bytes;
         EXPECT_EQ(Log(), expected);
     }
@@ -61,30 +61,31 @@ TEST_F(LogFile, LinesInTheDosCodePage) {
 
 TEST_F(LogFile, NothingIsWrittenWhileLoggingIsOff) {
     config.logEnabled = 0;
-    EXPECT_EQ(WriteLogLine(config, KeyCreatedLogLine("A")), 0);
+    EXPECT_EQ(WriteLogLine(config.logPath, config.logEnabled != 0, KeyCreatedLogLine("A")), 0);
     EXPECT_FALSE(std::filesystem::exists(dir / "RODURADA.LOG"));
 }
 
 TEST_F(LogFile, FailuresGive140) {
     std::filesystem::create_directory(dir / "RODURADA.LOG");
-    EXPECT_EQ(WriteLogLine(config, KeyCreatedLogLine("A")), 140);
+    EXPECT_EQ(WriteLogLine(config.logPath, config.logEnabled != 0, KeyCreatedLogLine("A")), 140);
     std::filesystem::remove(dir / "RODURADA.LOG");
 
     config.logPath = dir / "fehlt/RODURADA.LOG";
-    EXPECT_EQ(WriteLogLine(config, KeyCreatedLogLine("A")), 140);
+    EXPECT_EQ(WriteLogLine(config.logPath, config.logEnabled != 0, KeyCreatedLogLine("A")), 140);
     config.logPath = dir / "RODURADA.LOG";
 
     for (dos::FileOp op : {dos::FileOp::Open, dos::FileOp::Write, dos::FileOp::Close}) {
         dos::ScopedFaultFs fs;
         fs->FailNth(op, 1, op == dos::FileOp::Write ? ENOSPC : EIO);
-        EXPECT_EQ(WriteLogLine(config, KeyCreatedLogLine("A")), 140) << static_cast<int>(op);
+        EXPECT_EQ(WriteLogLine(config.logPath, config.logEnabled != 0, KeyCreatedLogLine("A")), 140)
+            << static_cast<int>(op);
         EXPECT_TRUE(fs->Fired());
     }
 }
 
 TEST_F(LogFile, FifoInTheLogsPlaceFailsInsteadOfHanging) {
     ASSERT_EQ(::mkfifo((dir / "RODURADA.LOG").c_str(), 0600), 0);
-    EXPECT_EQ(WriteLogLine(config, KeyCreatedLogLine("A")), 140);
+    EXPECT_EQ(WriteLogLine(config.logPath, config.logEnabled != 0, KeyCreatedLogLine("A")), 140);
 }
 
 } // namespace

@@ -12,7 +12,7 @@
 #include "app/hardware/board_settings_file.h"
 #include "app/resources/main_window_codes.h"
 #include "app/resources/password_dialog_codes.h"
-#include "app/shell/message_window.h"
+#include "app/ui/message_window.h"
 #include "app/shell/password_change.h"
 #include "app/shell/program.h"
 #include "app/shell/status_line.h"

@@ -173,45 +173,6 @@ TEST(Menu, HighlightCallsCurrentAndNotCurrentAndEnterSelects) {
     EXPECT_EQ(e.code, 10041) << "an item without user function puts its value";
 }
 
-TEST(VerticalList, SortedInsertionAndChoosingEntries) {
-    calls.clear();
-    KitRig kit;
-    Window w;
-    w.place = {0, 0, 30, 8};
-    auto list = std::make_unique<VerticalList>();
-    list->place = {1, 1, 20, 5};
-    // Entries with user flags keep their order at the top, the rest sort by text.
-    list->compareFunction = [](Object *existing, Object *added) {
-        if (existing->userFlags)
-            return -1;
-        if (added->userFlags)
-            return 1;
-        return existing->Text().compare(added->Text());
-    };
-    auto *l = static_cast<VerticalList *>(w.Add(std::move(list)));
-    for (auto [text, flag] : std::vector<std::pair<const char *, unsigned>>{
-             {"root", 0x2000}, {"zeta", 0}, {"home", 0x2000}, {"alpha", 0}, {"mid", 0}}) {
-        auto e = std::make_unique<Button>(text);
-        e->userFlags = flag;
-        e->userFunction = Record;
-        l->Add(std::move(e));
-    }
-    std::vector<std::string> order;
-    for (Object *e : l->Entries())
-        order.push_back(e->Text());
-    EXPECT_EQ(order, (std::vector<std::string>{"root", "home", "alpha", "mid", "zeta"}));
-    kit.windows.Add(&w);
-    kit.display.Key(KEY_DOWN);
-    kit.display.Key(U' ');
-    kit.display.Key(KEY_END);
-    kit.display.Key(KEY_ENTER);
-    Drain(kit);
-    EXPECT_EQ(calls, (std::vector<std::string>{"root:-13", "home:-204", "home:1002", "home:-13",
-                                               "zeta:-204", "zeta:1012"}));
-    EXPECT_TRUE(l->Entries()[4]->IsSelected());
-    EXPECT_FALSE(l->Entries()[1]->IsSelected()) << "a single-choice list keeps one entry chosen";
-}
-
 TEST(Buttons, PlainLettersPickHotKeysOnlyFromAButton) {
     KitRig kit;
     Window w;
@@ -232,66 +193,4 @@ TEST(Buttons, PlainLettersPickHotKeysOnlyFromAButton) {
     ASSERT_EQ(kit.events.Pending(), 1u);
     kit.events.Get(e);
     EXPECT_EQ(e.code, 10601);
-}
-
-TEST(VerticalList, RemovingEntriesKeepsTheListDrawable) {
-    KitRig kit;
-    Window w;
-    w.place = {0, 0, 30, 8};
-    auto *l = static_cast<VerticalList *>(w.Add(std::make_unique<VerticalList>()));
-    l->place = {1, 1, 12, 3};
-    for (const char *t : {"a", "b", "c", "d", "e", "f"})
-        l->Add(std::make_unique<Button>(t));
-    kit.windows.Add(&w);
-    kit.display.Key(KEY_END);
-    Drain(kit);
-    EXPECT_EQ(kit.display.Row(3), "  f");
-    while (l->Entries().size() > 1)
-        l->Subtract(l->Entries().back());
-    kit.windows.Refresh();
-    EXPECT_EQ(kit.display.Row(1), "  a");
-    EXPECT_EQ(l->CurrentEntry()->Text(), "a");
-    EXPECT_EQ(kit.display.At(1, 1).paint, Paint::ListCurrent);
-}
-
-TEST(ComboBox, OpensItsListChoosesAndClosesAgain) {
-    calls.clear();
-    KitRig kit;
-    Window w;
-    w.place = {0, 0, 30, 10};
-    auto *combo = static_cast<ComboBox *>(w.Add(std::make_unique<ComboBox>()));
-    combo->place = {1, 1, 12, 1};
-    for (const char *t : {"Alpha", "Beta", "Gamma"})
-        combo->Add(std::make_unique<Button>(t))->userFunction = Record;
-    auto *after = w.Add(std::make_unique<Button>("~Weiter"));
-    after->place = {1, 8, 12, 1};
-    kit.windows.Add(&w);
-    kit.display.Key(KeyF(4));
-    kit.display.Step([&] {
-        EXPECT_EQ(kit.display.Row(1), " Alpha      ▼");
-        EXPECT_EQ(kit.display.Row(2), " ┌──────────┐");
-        EXPECT_EQ(kit.display.Row(3), " │ Alpha    │");
-        EXPECT_EQ(kit.display.Row(5), " │ Gamma    │");
-        EXPECT_EQ(kit.display.Row(6), " └──────────┘");
-        EXPECT_EQ(kit.display.At(2, 3).paint, Paint::MenuCurrent);
-    });
-    kit.display.Key(KEY_DOWN);
-    kit.display.Key(KEY_ENTER); // Beta
-    kit.display.Key(KEY_DOWN, MOD_ALT);
-    kit.display.Key(KEY_ESC);   // closes the list, not the window
-    kit.display.Key(KEY_DOWN);  // closed: steps to Gamma
-    kit.display.Click(3, 1);    // opens
-    kit.display.Click(3, 3);    // Alpha
-    kit.display.Key(KeyF(4));
-    kit.display.Key(KEY_TAB);   // closes and moves on
-    Drain(kit);
-    EXPECT_EQ(calls, (std::vector<std::string>{"Alpha:-13", "Beta:-204", "Beta:1002", "Beta:-13",
-                                               "Gamma:-204", "Gamma:1002", "Gamma:-13", "Alpha:-204",
-                                               "Alpha:1002"}));
-    EXPECT_EQ(combo->CurrentEntry()->Text(), "Alpha");
-    EXPECT_FALSE(combo->IsOpen());
-    EXPECT_EQ(w.Current(), after);
-    EXPECT_TRUE(kit.windows.Holds(&w));
-    EXPECT_EQ(kit.events.Pending(), 0u) << "Esc in the open list put no close event";
-    EXPECT_EQ(kit.display.Row(3), "") << "the list is gone";
 }

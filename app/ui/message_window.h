@@ -1,8 +1,8 @@
 // Message windows: the one way the program shows a message, a warning, a question or an
 // error. A window is built from a title, an icon name, a set of buttons and a printf-style
 // format; RunMessage shows it modally and returns the answer code of the button pressed.
-#ifndef VELM_APP_SHELL_MESSAGE_WINDOW_H
-#define VELM_APP_SHELL_MESSAGE_WINDOW_H
+#ifndef VELM_APP_UI_MESSAGE_WINDOW_H
+#define VELM_APP_UI_MESSAGE_WINDOW_H
 
 #include "app/resources/message_codes.h"
 #include "platform/kit/window.h"

@@ -1,4 +1,4 @@
-#include "app/shell/message_window.h"
+#include "app/ui/message_window.h"
 
 #include "platform/kit/controls.h"
 #include "platform/kit/display.h"

@@ -1,13 +1,14 @@
 // Text in the program is UTF-8; key names, pass phrases, passwords and log lines are
-// stored as Windows-1252, one byte per character. These conversions, and the decoding of
-// UTF-8 into characters for the screen, are the one place where the encodings meet. The
-// Windows-1252 side never holds more than one byte a character.
-#ifndef VELM_PLATFORM_DOS_CODEPAGE_H
-#define VELM_PLATFORM_DOS_CODEPAGE_H
+// stored as Windows-1252, one byte per character. These conversions are the one place
+// where the two encodings meet. The Windows-1252 side never holds more than one byte a
+// character.
+#ifndef VELM_PLATFORM_TEXT_CODEPAGE_H
+#define VELM_PLATFORM_TEXT_CODEPAGE_H
 
-#include <cstddef>
 #include <string>
 #include <string_view>
+
+#include "platform/text/utf8.h"
 
 // The Windows-1252 byte of a Unicode character, or -1 when the code page cannot hold it.
 // The five bytes the code page leaves unassigned (81 8D 8F 90 9D) stand for the C1
@@ -26,14 +27,5 @@ std::string Utf8ToWin1252Lossy(std::string_view utf8);
 
 // Windows-1252 to UTF-8; cannot fail.
 std::string Win1252ToUtf8(std::string_view win1252);
-
-// The number of characters of valid UTF-8 text; a byte that is not valid UTF-8 counts
-// as one character.
-std::size_t Utf8Length(std::string_view utf8);
-
-// UTF-8 to characters and back. Each byte that is not valid UTF-8 decodes to U+FFFD.
-std::u32string DecodeUtf8(std::string_view utf8);
-std::string EncodeUtf8(std::u32string_view text);
-void AppendUtf8(std::string &out, char32_t c);
 
 #endif

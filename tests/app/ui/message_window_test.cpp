@@ -1,4 +1,4 @@
-#include "app/shell/message_window.h"
+#include "app/ui/message_window.h"
 #include "tests/platform/kit/kit_rig.h"
 
 #include <gtest/gtest.h>

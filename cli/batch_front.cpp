@@ -1,0 +1,56 @@
+#include "cli/batch_front.h"
+
+#include <cstdio>
+#include <sys/stat.h>
+
+#include "app/filecrypt/result_codes.h"
+#include "cli/cli_messages.h"
+#include "cli/progress_bar.h"
+
+namespace {
+
+std::uint64_t LengthOf(const std::string &path) {
+    struct stat st;
+    return ::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)
+               ? static_cast<std::uint64_t>(st.st_size)
+               : 0;
+}
+
+} // namespace
+
+void CliBatchFront::FileBegins(const std::string &path, std::size_t, std::size_t) {
+    ProgressBarBegin(path, LengthOf(path));
+}
+
+bool CliBatchFront::FileProgress(std::uint64_t done, std::uint64_t total) {
+    ProgressBarUpdate(done, total);
+    return false;
+}
+
+void CliBatchFront::FileEnds(const std::string &, int) {
+    ProgressBarEnd();
+}
+
+bool CliBatchFront::ReportResult(int code, const std::string &path) {
+    PrintResultMessage(code, path);
+    return true;
+}
+
+// Every decryption that can ask has its answer given before the run.
+SealAnswer CliBatchFront::AskSeal(int, const std::string &) {
+    return SealAnswer::Keep;
+}
+
+void CliBatchFront::SealAnswered(int code, const std::string &path, SealAnswer answer) {
+    PrintResultMessage(code, path);
+    if (answer == SealAnswer::Keep)
+        std::fprintf(stderr, "Die verschlüsselte Datei wurde behalten.\n");
+}
+
+void CliBatchFront::DecryptedAnyway(const std::string &) {
+    std::fprintf(stderr, "Die Datei wurde trotzdem entschlüsselt.\n");
+}
+
+void CliBatchFront::LogFailed() {
+    PrintResultMessage(CRYPT_LOG_ERROR, "");
+}

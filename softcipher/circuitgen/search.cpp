@@ -1,0 +1,322 @@
+#include "softcipher/circuitgen/search.h"
+
+#include <algorithm>
+#include <random>
+#include <utility>
+
+namespace circuitgen {
+
+namespace {
+
+constexpr TruthTable kAll = ~TruthTable{0};
+
+constexpr TruthTable InputTable(int i) {
+    TruthTable t = 0;
+    for (unsigned x = 0; x < 64; ++x)
+        if (x >> (5 - i) & 1) t |= TruthTable{1} << x;
+    return t;
+}
+
+constexpr TruthTable Apply(Op op, TruthTable a, TruthTable b) {
+    switch (op) {
+    case Op::kAnd: return a & b;
+    case Op::kOr: return a | b;
+    case Op::kXor: return a ^ b;
+    case Op::kAndNot: return a & ~b;
+    case Op::kInput: break;
+    }
+    return 0;
+}
+
+// Fisher-Yates from the generator's raw output, so that every standard library draws
+// the same order (std::shuffle's algorithm is left to the implementation).
+template <class T>
+void Shuffle(std::vector<T> &v, std::mt19937_64 &random) {
+    for (std::size_t i = v.size(); i > 1; --i) std::swap(v[i - 1], v[random() % i]);
+}
+
+constexpr Op kBinaryOps[] = {Op::kAnd, Op::kOr, Op::kXor, Op::kAndNot};
+
+// How a function is split on a selector input s into functions of fewer cares:
+//   kMux:  (f0 & ~s) | (f1 & s)
+//   kXor:  f ^ (g & [s = q])      f matches on s = p, g on s = q (p = 1 - q)
+//   kOr:   f | (g & [s = q])      f also 0 where the target is 0 on s = q
+//   kAnd:  f & ~(g & [s = q])     f also 1 where the target is 1 on s = q
+enum class Form : std::uint8_t { kMux, kXor, kOr, kAnd };
+
+struct Choice {
+    int selector;
+    Form form;
+    int q;  // the side of s where g acts
+};
+
+// Builds functions into one growing gate list. Every build either returns the gate that
+// computes its function on the cares or -1; a failed or discarded attempt is undone by
+// cutting the list back.
+class Builder {
+public:
+    Builder(std::uint64_t seed, int lookahead) : random_(seed), lookahead_(lookahead) {
+        for (int i = 0; i < 6; ++i) gates_.push_back({Op::kInput, i, 0, InputTable(i)});
+    }
+
+    int Build(TruthTable target, TruthTable care, unsigned selectors, int depth) {
+        // Every gate is 0 where all inputs are 0: and, or, xor and and-not keep 0.
+        if (care & target & 1) return -1;
+        if (const int found = Find(target, care); found >= 0) return found;
+        if (const int found = FindOne(target, care); found >= 0) return found;
+        if (depth > 12) return -1;
+
+        std::vector<Choice> choices = Choices(selectors);
+        Shuffle(choices, random_);
+        if (depth < lookahead_) return BuildBest(target, care, selectors, depth, choices);
+        std::stable_sort(choices.begin(), choices.end(), [&](const Choice &x, const Choice &y) {
+            return Estimate(target, care, x) < Estimate(target, care, y);
+        });
+        for (const Choice &c : choices) {
+            const std::size_t mark = gates_.size();
+            const int result = Split(target, care, selectors, depth, c);
+            if (result >= 0) return result;
+            gates_.resize(mark);
+        }
+        return -1;
+    }
+
+    const std::vector<Gate> &gates() const { return gates_; }
+
+private:
+    int Find(TruthTable target, TruthTable care) const {
+        for (std::size_t n = 0; n < gates_.size(); ++n)
+            if (((gates_[n].table ^ target) & care) == 0) return static_cast<int>(n);
+        return -1;
+    }
+
+    // A gate of two existing ones, not yet added: {op, a, b} or op kInput if none.
+    Gate ProbeOne(TruthTable target, TruthTable care) const {
+        const int n = static_cast<int>(gates_.size());
+        for (int a = 0; a < n; ++a)
+            for (int b = 0; b < n; ++b) {
+                if (a == b) continue;
+                for (Op op : kBinaryOps) {
+                    if (op != Op::kAndNot && b < a) continue;  // symmetric
+                    const TruthTable t = Apply(op, gates_[a].table, gates_[b].table);
+                    if (((t ^ target) & care) == 0) return {op, a, b, t};
+                }
+            }
+        return {Op::kInput, 0, 0, 0};
+    }
+
+    int FindOne(TruthTable target, TruthTable care) {
+        const Gate g = ProbeOne(target, care);
+        return g.op == Op::kInput ? -1 : Add(g.op, g.a, g.b);
+    }
+
+    // Adds a gate unless one with the same function exists already.
+    int Add(Op op, int a, int b) {
+        const TruthTable t = Apply(op, gates_[a].table, gates_[b].table);
+        for (std::size_t n = 0; n < gates_.size(); ++n)
+            if (gates_[n].table == t) return static_cast<int>(n);
+        gates_.push_back({op, a, b, t});
+        return static_cast<int>(gates_.size()) - 1;
+    }
+
+    static std::vector<Choice> Choices(unsigned selectors) {
+        std::vector<Choice> choices;
+        for (int s = 0; s < 6; ++s) {
+            if (!(selectors >> s & 1)) continue;
+            choices.push_back({s, Form::kMux, 1});
+            for (Form form : {Form::kXor, Form::kOr, Form::kAnd})
+                for (int q : {0, 1}) choices.push_back({s, form, q});
+        }
+        return choices;
+    }
+
+    // The care sets of a choice's first function f (or f0) and, for kMux, f1.
+    static TruthTable SideOf(int selector, int side) {
+        const TruthTable s = InputTable(selector);
+        return side ? s : ~s;
+    }
+
+    static TruthTable FirstCare(TruthTable target, TruthTable care, const Choice &c) {
+        const TruthTable p = SideOf(c.selector, 1 - c.q), q = SideOf(c.selector, c.q);
+        switch (c.form) {
+        case Form::kMux: return care & SideOf(c.selector, 0);
+        case Form::kXor: return care & p;
+        case Form::kOr: return (care & p) | (care & q & ~target);
+        case Form::kAnd: return (care & p) | (care & q & target);
+        }
+        return care;
+    }
+
+    // A rough cost of a choice from what the gate list offers now: a function found
+    // costs nothing, one gate away one, anything else a guess.
+    int Estimate(TruthTable target, TruthTable care, const Choice &c) const {
+        constexpr int kUnknown = 6;
+        auto cost = [&](TruthTable t, TruthTable k, TruthTable *table) {
+            if (const int n = Find(t, k); n >= 0) {
+                *table = gates_[n].table;
+                return 0;
+            }
+            return kUnknown;
+        };
+        TruthTable f = 0, unused = 0;
+        const TruthTable q = SideOf(c.selector, c.q);
+        int total = c.form == Form::kMux ? 3 : 2;
+        const int first = cost(target, FirstCare(target, care, c), &f);
+        total += first;
+        if (c.form == Form::kMux) return total + cost(target, care & q, &unused);
+        if (first == kUnknown) return total + kUnknown;
+        switch (c.form) {
+        case Form::kXor: return total + cost(target ^ f, care & q, &unused);
+        case Form::kOr: return total + cost(target, care & q & ~f, &unused);
+        case Form::kAnd: return total + cost(~target, care & q & f, &unused);
+        case Form::kMux: break;
+        }
+        return total;
+    }
+
+    int Split(TruthTable target, TruthTable care, unsigned selectors, int depth, const Choice &c) {
+        const unsigned rest = selectors & ~(1u << c.selector);
+        const int s = c.selector;
+        const TruthTable q = SideOf(s, c.q);
+        if (c.form == Form::kMux) {
+            const int f0 = Build(target, care & SideOf(s, 0), rest, depth + 1);
+            if (f0 < 0) return -1;
+            const int f1 = Build(target, care & SideOf(s, 1), rest, depth + 1);
+            if (f1 < 0) return -1;
+            return Add(Op::kOr, Add(Op::kAndNot, f0, s), Add(Op::kAnd, f1, s));
+        }
+        const TruthTable firstCare = FirstCare(target, care, c);
+        // f still sees both sides of s in the or and and forms; it must have fewer cares.
+        const unsigned firstSelectors = c.form == Form::kXor ? rest : selectors;
+        if (firstCare == care && firstSelectors == selectors) return -1;
+        const int f = Build(target, firstCare, firstSelectors, depth + 1);
+        if (f < 0) return -1;
+        const TruthTable ft = gates_[f].table;
+        int g = -1;
+        switch (c.form) {
+        case Form::kXor: g = Build(target ^ ft, care & q, rest, depth + 1); break;
+        case Form::kOr: g = Build(target, care & q & ~ft, rest, depth + 1); break;
+        case Form::kAnd: g = Build(~target, care & q & ft, rest, depth + 1); break;
+        case Form::kMux: break;
+        }
+        if (g < 0) return -1;
+        const int h = c.q ? Add(Op::kAnd, g, s) : Add(Op::kAndNot, g, s);
+        switch (c.form) {
+        case Form::kXor: return Add(Op::kXor, f, h);
+        case Form::kOr: return Add(Op::kOr, f, h);
+        case Form::kAnd: return Add(Op::kAndNot, f, h);
+        case Form::kMux: break;
+        }
+        return -1;
+    }
+
+    // Tries every choice in full and keeps the one that adds the fewest gates.
+    int BuildBest(TruthTable target, TruthTable care, unsigned selectors, int depth,
+                  const std::vector<Choice> &choices) {
+        const std::size_t mark = gates_.size();
+        std::size_t best = ~std::size_t{0};
+        const Choice *bestChoice = nullptr;
+        std::mt19937_64 bestRandom;
+        for (const Choice &c : choices) {
+            const std::mt19937_64 before = random_;
+            const int result = Split(target, care, selectors, depth, c);
+            if (result >= 0 && gates_.size() < best) {
+                best = gates_.size();
+                bestChoice = &c;
+                bestRandom = before;
+            }
+            gates_.resize(mark);
+        }
+        if (bestChoice == nullptr) return -1;
+        random_ = bestRandom;
+        return Split(target, care, selectors, depth, *bestChoice);
+    }
+
+    std::vector<Gate> gates_;
+    std::mt19937_64 random_;
+    int lookahead_;
+};
+
+// Drops gates no output needs and renumbers the rest in order.
+Circuit Prune(const std::vector<Gate> &gates, const std::array<int, 4> &outputs) {
+    std::vector<bool> live(gates.size(), false);
+    for (int i = 0; i < 6; ++i) live[i] = true;
+    for (int o : outputs) live[o] = true;
+    for (std::size_t n = gates.size(); n-- > 6;)
+        if (live[n]) live[gates[n].a] = live[gates[n].b] = true;
+    std::vector<int> renumber(gates.size(), -1);
+    Circuit c;
+    for (std::size_t n = 0; n < gates.size(); ++n) {
+        if (!live[n]) continue;
+        Gate g = gates[n];
+        if (g.op != Op::kInput) {
+            g.a = renumber[g.a];
+            g.b = renumber[g.b];
+        }
+        renumber[n] = static_cast<int>(c.gates.size());
+        c.gates.push_back(g);
+    }
+    for (int o = 0; o < 4; ++o) c.outputs[o] = renumber[outputs[o]];
+    return c;
+}
+
+unsigned Bit(TruthTable t, unsigned x) { return static_cast<unsigned>(t >> x & 1); }
+
+// The outputs as the circuit sees them: inputs complemented by `flip`.
+SboxOutputs Flipped(const SboxOutputs &outputs, unsigned flip) {
+    SboxOutputs result{};
+    for (int o = 0; o < 4; ++o)
+        for (unsigned x = 0; x < 64; ++x)
+            result[o] |= TruthTable{Bit(outputs[o], x ^ flip)} << x;
+    return result;
+}
+
+std::pair<Circuit, bool> Attempt(const SboxOutputs &outputs, std::mt19937_64 &random) {
+    Circuit best;
+    const unsigned inputFlip = static_cast<unsigned>(random() % 64);
+    const SboxOutputs flipped = Flipped(outputs, inputFlip);
+    std::vector<int> order = {0, 1, 2, 3};
+    Shuffle(order, random);
+
+    Builder builder(random(), 1);
+    std::array<int, 4> gateOf{};
+    unsigned outputFlip = 0;
+    for (int o : order) {
+        // Where every input is 0 a gate gives 0; an output that is 1 there is built
+        // complemented.
+        const bool complement = Bit(flipped[o], 0);
+        outputFlip |= static_cast<unsigned>(complement) << (3 - o);
+        const TruthTable target = complement ? ~flipped[o] : flipped[o];
+        gateOf[o] = builder.Build(target, kAll, 0x3F, 0);
+        if (gateOf[o] < 0) return {best, false};
+    }
+    best = Prune(builder.gates(), gateOf);
+    best.inputFlip = inputFlip;
+    best.outputFlip = outputFlip;
+    return {best, true};
+}
+
+}  // namespace
+
+unsigned Evaluate(const Circuit &circuit, unsigned x) {
+    unsigned result = 0;
+    for (int o = 0; o < 4; ++o)
+        result |= Bit(circuit.gates[circuit.outputs[o]].table, x ^ circuit.inputFlip) << (3 - o);
+    return result ^ circuit.outputFlip;
+}
+
+Circuit FindCircuit(const SboxOutputs &outputs, int restarts, std::uint64_t seed) {
+    std::mt19937_64 random(seed);
+    Circuit best;
+    bool found = false;
+    for (int r = 0; r < restarts; ++r) {
+        auto [circuit, ok] = Attempt(outputs, random);
+        if (ok && (!found || circuit.GateCount() < best.GateCount())) {
+            best = std::move(circuit);
+            found = true;
+        }
+    }
+    return best;
+}
+
+}  // namespace circuitgen

@@ -1,0 +1,343 @@
+#include "app/filecrypt/batch_run.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/filecrypt/cipher_select.h"
+#include "app/filecrypt/crypt_engine.h"
+#include "app/filecrypt/result_codes.h"
+#include "platform/dos/fault_file_system.h"
+#include "tests/app/filecrypt/engine_fixture.h"
+#include "tests/app/filecrypt/file_image_fixture.h"
+
+namespace {
+
+using namespace engine_test;
+
+// A front end that writes down every call, answers as the test says, and lets the test
+// act at a chosen point of the run.
+struct RecordingFront : BatchFront {
+    std::vector<std::string> calls;
+    bool goOn = true;                         // the answer to every result message
+    SealAnswer seal = SealAnswer::Decrypt;    // the answer to every seal question
+    int stopInFile = -1;                      // FileProgress asks to stop in this file
+    std::function<void(int code)> onQuestion; // runs when a seal question comes
+    std::function<void()> onFileEnd;
+    std::size_t file = 0;
+    int progressCalls = 0;
+
+    static std::string Name(const std::string &path) { return path.substr(path.rfind('/') + 1); }
+    void FileBegins(const std::string &path, std::size_t index, std::size_t count) override {
+        file = index;
+        calls.push_back("begin " + Name(path) + " " + std::to_string(index + 1) + "/" +
+                        std::to_string(count));
+    }
+    bool FileProgress(std::uint64_t done, std::uint64_t total) override {
+        EXPECT_LE(done, total);
+        ++progressCalls;
+        return static_cast<int>(file) == stopInFile;
+    }
+    void FileEnds(const std::string &path, int outcome) override {
+        calls.push_back("end " + Name(path) + " " + std::to_string(outcome));
+        if (onFileEnd)
+            onFileEnd();
+    }
+    bool ReportResult(int code, const std::string &path) override {
+        calls.push_back("report " + std::to_string(code) + " " + Name(path));
+        return goOn;
+    }
+    SealAnswer AskSeal(int code, const std::string &path) override {
+        calls.push_back("ask " + std::to_string(code) + " " + Name(path));
+        if (onQuestion)
+            onQuestion(code);
+        return seal;
+    }
+    void SealAnswered(int code, const std::string &path, SealAnswer answer) override {
+        calls.push_back("answered " + std::to_string(code) + " " + Name(path) +
+                        (answer == SealAnswer::Keep ? " keep" : " decrypt"));
+    }
+    void DecryptedAnyway(const std::string &path) override {
+        calls.push_back("anyway " + Name(path));
+    }
+    void LogFailed() override { calls.push_back("log failed"); }
+};
+
+const std::string kKeyName = "Schl\xFC"
+                             "ssel-16-Zeichen"; // 16 characters, Windows-1252
+
+// A folder of files to run, and the request over them.
+struct BatchRun : ::testing::Test {
+    TempDir dir;
+    std::vector<std::string> paths;
+    BatchRequest request;
+    RecordingFront front;
+
+    BatchRun() {
+        request.keyValue = kKey;
+        request.keyName = kKeyName;
+        request.logPath = dir / "RODURADA.LOG";
+        request.cipher = CIPHER_SOFTWARE;
+    }
+    std::string Add(const std::string &name, const std::string &bytes) {
+        paths.push_back(dir / name);
+        WriteFile(paths.back(), bytes);
+        return paths.back();
+    }
+    // A file encrypted under key, with or without a seal.
+    std::string AddEncrypted(const std::string &name, const std::string &plain,
+                             const std::uint8_t *key = kKey, bool sealed = true) {
+        std::string path = Add(name, plain);
+        EXPECT_EQ(EncryptOneFile(path, key, sealed, CIPHER_SOFTWARE), CRYPT_OK);
+        return path;
+    }
+    BatchResult Run(BatchMode mode, bool seal = true) {
+        request.mode = mode;
+        request.seal = seal;
+        request.paths = paths;
+        return RunBatch(request, front);
+    }
+    std::string Log() const {
+        const std::string log = dir / "RODURADA.LOG";
+        return std::filesystem::exists(log) ? ReadFile(log) : "";
+    }
+    std::string LogLine(const char *lead, const std::string &path) const {
+        return std::string(lead) + "\"Schl\x81ssel-16-Zeichen\"  Datei: \"" + path + "\"\r\n";
+    }
+};
+
+TEST_F(BatchRun, EachFileDoneIsLoggedOnceInOrder) {
+    const std::string a = Add("a.txt", "erste Datei"), b = Add("b\xC3\xA4r.txt", "zweite");
+    const std::string c = Add("caf\xC3\xA9.txt", Pattern(100000));
+    BatchResult result = Run(BatchMode::Encrypt);
+    EXPECT_EQ(result.firstNotDone, 0);
+    EXPECT_EQ(result.handled, 3u);
+    EXPECT_FALSE(result.ended);
+    EXPECT_EQ(front.calls,
+              (std::vector<std::string>{"begin a.txt 1/3", "end a.txt 0",
+                                        "begin b\xC3\xA4r.txt 2/3", "end b\xC3\xA4r.txt 0",
+                                        "begin caf\xC3\xA9.txt 3/3", "end caf\xC3\xA9.txt 0"}));
+    EXPECT_GE(front.progressCalls, 3) << "each file reports its progress";
+    const std::string folder = dir.Path();
+    const std::string encrypted = LogLine("Verschl\x81sselt mit: ", a) +
+                                  LogLine("Verschl\x81sselt mit: ", folder + "b\x84r.txt") +
+                                  LogLine("Verschl\x81sselt mit: ", folder + "caf\xE9.txt");
+    EXPECT_EQ(Log(), encrypted);
+
+    front.calls.clear();
+    result = Run(BatchMode::Decrypt);
+    EXPECT_EQ(result.firstNotDone, 0);
+    EXPECT_EQ(ReadFile(a), "erste Datei");
+    EXPECT_EQ(ReadFile(b), "zweite");
+    EXPECT_EQ(ReadFile(c), Pattern(100000));
+    EXPECT_EQ(Log(), encrypted + LogLine("Entschl\x81sselt mit: ", a) +
+                         LogLine("Entschl\x81sselt mit: ", folder + "b\x84r.txt") +
+                         LogLine("Entschl\x81sselt mit: ", folder + "caf\xE9.txt"));
+}
+
+// The second of three files is under another key: OK goes on, Abbruch ends the run.
+TEST_F(BatchRun, AFileThatFailsAsksWhetherToGoOn) {
+    for (bool goOn : {true, false}) {
+        SCOPED_TRACE(goOn ? "OK" : "Abbruch");
+        paths.clear();
+        front.calls.clear();
+        const std::string first = AddEncrypted("1.txt", "eins");
+        const std::string second = AddEncrypted("2.txt", "zwei", kOtherKey);
+        const std::string third = AddEncrypted("3.txt", "drei");
+        const FileState secondBefore = StateOf(second), thirdBefore = StateOf(third);
+        front.goOn = goOn;
+        BatchResult result = Run(BatchMode::Decrypt);
+        EXPECT_EQ(result.firstNotDone, CRYPT_WRONG_KEY);
+        EXPECT_EQ(result.ended, !goOn);
+        EXPECT_EQ(ReadFile(first), "eins");
+        EXPECT_EQ(StateOf(second), secondBefore);
+        std::vector<std::string> expected = {"begin 1.txt 1/3", "end 1.txt 0", "begin 2.txt 2/3",
+                                             "report 113 2.txt", "end 2.txt 113"};
+        if (goOn) {
+            expected.insert(expected.end(), {"begin 3.txt 3/3", "end 3.txt 0"});
+            EXPECT_EQ(ReadFile(third), "drei");
+            EXPECT_EQ(result.handled, 3u);
+        } else {
+            EXPECT_EQ(StateOf(third), thirdBefore) << "the third file is untouched";
+            EXPECT_EQ(result.handled, 2u);
+        }
+        EXPECT_EQ(front.calls, expected);
+    }
+}
+
+TEST_F(BatchRun, NothingIsLoggedWhileLoggingIsOff) {
+    Add("a.txt", "text");
+    request.logging = false;
+    EXPECT_EQ(Run(BatchMode::Encrypt).firstNotDone, 0);
+    EXPECT_FALSE(std::filesystem::exists(dir / "RODURADA.LOG"));
+}
+
+// A log that cannot be written is reported once; every file is still done, and no line
+// is tried again even when the log could be written later in the run.
+TEST_F(BatchRun, AFailedLogWriteStopsLoggingForTheRun) {
+    std::filesystem::create_directory(dir / "RODURADA.LOG");
+    for (const char *name : {"a", "b", "c"})
+        Add(name, name);
+    front.onFileEnd = [&] {
+        if (std::filesystem::is_directory(dir / "RODURADA.LOG"))
+            std::filesystem::remove(dir / "RODURADA.LOG");
+    };
+    BatchResult result = Run(BatchMode::Encrypt);
+    EXPECT_EQ(result.firstNotDone, 0);
+    EXPECT_EQ(front.calls,
+              (std::vector<std::string>{"begin a 1/3", "log failed", "end a 0", "begin b 2/3",
+                                        "end b 0", "begin c 3/3", "end c 0"}));
+    for (const std::string &path : paths)
+        EXPECT_NE(ReadFile(path), path.substr(path.size() - 1)) << path << " encrypted";
+    EXPECT_FALSE(std::filesystem::exists(dir / "RODURADA.LOG")) << "no line tried after 140";
+}
+
+// A sealed file whose last byte changed: its "MAC-Fehler" line is written before the
+// question; Abbruch keeps it encrypted, OK (or a closed window) decrypts it, and no
+// further line is written for it.
+TEST_F(BatchRun, ASealMismatchIsLoggedAndAsked) {
+    for (SealAnswer answer : {SealAnswer::Keep, SealAnswer::Decrypt}) {
+        SCOPED_TRACE(answer == SealAnswer::Keep ? "Abbruch" : "OK");
+        paths.clear();
+        front.calls.clear();
+        std::filesystem::remove(dir / "RODURADA.LOG");
+        const std::string path = AddEncrypted("brief.txt", Pattern(5000));
+        std::string changed = ReadFile(path);
+        changed.back() ^= 0x01;
+        ::chmod(path.c_str(), 0644);
+        WriteFile(path, changed);
+        const std::string line = LogLine("MAC-Fehler: Schl\x81ssel: ", path);
+        front.seal = answer;
+        front.onQuestion = [&](int) { EXPECT_EQ(Log(), line) << "logged before the question"; };
+
+        BatchResult result = Run(BatchMode::Decrypt);
+        const bool kept = answer == SealAnswer::Keep;
+        EXPECT_EQ(result.firstNotDone, kept ? CRYPT_SEAL_MISMATCH : 0);
+        std::vector<std::string> expected = {"begin brief.txt 1/1", "ask 150 brief.txt"};
+        if (!kept)
+            expected.push_back("anyway brief.txt");
+        expected.push_back(kept ? "end brief.txt 150" : "end brief.txt 0");
+        EXPECT_EQ(front.calls, expected);
+        EXPECT_EQ(Log(), line);
+        if (kept)
+            EXPECT_EQ(ReadFile(path), changed);
+        else
+            EXPECT_EQ(ReadFile(path).size(), 5000u);
+        EXPECT_EQ(NamesIn(dir.Path()), (std::set<std::string>{"RODURADA.LOG", "brief.txt"}));
+    }
+}
+
+// velmcrypt's --on-seal-error: the answer is carried out without a question, and the
+// front end hears what was done. A file without a seal gets no log line.
+TEST_F(BatchRun, ASealAnswerGivenBeforeTheRunIsCarriedOut) {
+    for (SealAnswer answer : {SealAnswer::Keep, SealAnswer::Decrypt}) {
+        const bool kept = answer == SealAnswer::Keep;
+        SCOPED_TRACE(kept ? "keep" : "decrypt");
+        paths.clear();
+        front.calls.clear();
+        const std::string path = AddEncrypted("ohne.txt", "ohne Siegel", kKey, false);
+        const std::string encrypted = ReadFile(path);
+        request.sealAnswer = answer;
+        BatchResult result = Run(BatchMode::Decrypt);
+        EXPECT_EQ(result.firstNotDone, kept ? CRYPT_NO_SEAL : 0);
+        std::vector<std::string> expected = {"begin ohne.txt 1/1",
+                                             kept ? "answered 161 ohne.txt keep"
+                                                  : "answered 161 ohne.txt decrypt"};
+        if (!kept)
+            expected.push_back("anyway ohne.txt");
+        expected.push_back(kept ? "end ohne.txt 161" : "end ohne.txt 0");
+        EXPECT_EQ(front.calls, expected);
+        EXPECT_EQ(ReadFile(path), kept ? encrypted : "ohne Siegel");
+        EXPECT_EQ(Log(), "");
+        EXPECT_EQ(NamesIn(dir.Path()), (std::set<std::string>{"ohne.txt"}));
+    }
+}
+
+// The decryption the answer asks for fails: its own code is reported, and Abbruch there
+// ends the run.
+TEST_F(BatchRun, AFailedDecryptionAfterTheQuestionIsReported) {
+    AddEncrypted("ohne.txt", "ohne Siegel", kKey, false);
+    const std::string next = AddEncrypted("next.txt", "weiter");
+    const FileState nextBefore = StateOf(next);
+    dos::ScopedFaultFs fs;
+    front.onQuestion = [&](int) {
+        fs->FailNth(dos::FileOp::Write, fs->Calls(dos::FileOp::Write) + 1, ENOSPC, true);
+    };
+    front.goOn = false;
+    BatchResult result = Run(BatchMode::Decrypt);
+    EXPECT_TRUE(fs->Fired());
+    EXPECT_EQ(result.firstNotDone, CRYPT_WRITE_ERROR);
+    EXPECT_TRUE(result.ended);
+    EXPECT_EQ(front.calls, (std::vector<std::string>{"begin ohne.txt 1/2", "ask 161 ohne.txt",
+                                                     "report 121 ohne.txt", "end ohne.txt 121"}));
+    EXPECT_EQ(StateOf(next), nextBefore);
+    EXPECT_EQ(NamesIn(dir.Path()), (std::set<std::string>{"next.txt", "ohne.txt"}));
+}
+
+// A version 0 file is decrypted but reported with 160, without a log line; Abbruch
+// there ends the run.
+TEST_F(BatchRun, AVersionZeroFileIsReportedAndNotLogged) {
+    fixture::FileSpec spec;
+    spec.version = 0;
+    spec.sealed = false;
+    spec.plain = {'a', 'l', 't'};
+    std::memcpy(spec.userKey.data(), kKey, 8);
+    const std::vector<std::uint8_t> image = fixture::BuildFile(spec);
+    const std::string old = Add("alt.txt", std::string(image.begin(), image.end()));
+    const std::string next = AddEncrypted("next.txt", "weiter");
+    const FileState nextBefore = StateOf(next);
+    front.goOn = false;
+    BatchResult result = Run(BatchMode::Decrypt);
+    EXPECT_EQ(result.firstNotDone, CRYPT_OLD_VERSION);
+    EXPECT_TRUE(result.ended);
+    EXPECT_EQ(front.calls, (std::vector<std::string>{"begin alt.txt 1/2", "report 160 alt.txt",
+                                                     "end alt.txt 160"}));
+    EXPECT_EQ(ReadFile(old), "alt");
+    EXPECT_EQ(Log(), "");
+    EXPECT_EQ(StateOf(next), nextBefore);
+}
+
+// A stop asked for during a file ends the run once that file is finished.
+TEST_F(BatchRun, AStopDuringAFileEndsTheRunAfterIt) {
+    const std::string first = Add("1.bin", Pattern(200000, 1));
+    const std::string second = Add("2.bin", Pattern(200000, 2));
+    Add("3.bin", "drei");
+    front.stopInFile = 1;
+    BatchResult result = Run(BatchMode::Encrypt);
+    EXPECT_TRUE(result.ended);
+    EXPECT_EQ(result.handled, 2u);
+    EXPECT_EQ(front.calls, (std::vector<std::string>{"begin 1.bin 1/3", "end 1.bin 0",
+                                                     "begin 2.bin 2/3", "end 2.bin 0"}));
+    EXPECT_EQ(ReadFile(paths[2]), "drei");
+    request.paths = std::span<const std::string>(paths).first(2);
+    request.mode = BatchMode::Decrypt;
+    front.stopInFile = -1;
+    EXPECT_EQ(RunBatch(request, front).firstNotDone, 0) << "both files were done whole";
+    EXPECT_EQ(ReadFile(first), Pattern(200000, 1));
+    EXPECT_EQ(ReadFile(second), Pattern(200000, 2));
+}
+
+// A check runs the engine's checks only: nothing changes and nothing is logged.
+TEST_F(BatchRun, ACheckChangesNothing) {
+    const std::string plain = Add("plain.txt", "klar");
+    const std::string encrypted = AddEncrypted("enc.txt", "geheim");
+    const FileState plainBefore = StateOf(plain), encryptedBefore = StateOf(encrypted);
+    BatchResult result = Run(BatchMode::CheckForEncrypt);
+    EXPECT_EQ(result.firstNotDone, CRYPT_ENCRYPTED);
+    EXPECT_EQ(front.calls, (std::vector<std::string>{"begin plain.txt 1/2", "end plain.txt 0",
+                                                     "begin enc.txt 2/2", "report 111 enc.txt",
+                                                     "end enc.txt 111"}));
+    front.calls.clear();
+    EXPECT_EQ(Run(BatchMode::CheckForDecrypt).firstNotDone, CRYPT_NOT_ENCRYPTED);
+    EXPECT_EQ(front.calls[1], "report 112 plain.txt");
+    EXPECT_EQ(StateOf(plain), plainBefore);
+    EXPECT_EQ(StateOf(encrypted), encryptedBefore);
+    EXPECT_EQ(Log(), "");
+}
+
+} // namespace
