@@ -105,34 +105,12 @@ TEST_F(Engine, RefusesTheWrongKindOfFileAndChangesNothing) {
 // Files that stand under the temporary names before a run belong to somebody else: they
 // stay as they are whatever the outcome, and the run takes other numbers.
 TEST_F(Engine, FilesUnderTheTemporaryNamesStayWhateverTheOutcome) {
-    MakeFile("plain text");
-    const std::uint8_t number = static_cast<std::uint8_t>(::getpid() & 0xFF);
-    char out[16], next[16];
-    std::snprintf(out, sizeof out, "BRIEF.$%02X", number);
-    std::snprintf(next, sizeof next, "BRIEF.$%02X", static_cast<std::uint8_t>(number + 1));
-    WriteFile(dir / out, "stale");
-    WriteFile(dir / next, "stale too");
-    const std::set<std::string> all = {"BRIEF.TXT", out, next};
-    EXPECT_EQ(DecryptOneFile(path, kKey, false, CIPHER_SOFTWARE), CRYPT_NOT_ENCRYPTED);
-    EXPECT_EQ(NamesIn(dir.Path()), all);
-    ASSERT_EQ(EncryptOneFile(path, kKey, true, CIPHER_SOFTWARE), CRYPT_OK);
-    EXPECT_EQ(NamesIn(dir.Path()), all);
-    ASSERT_EQ(DecryptOneFile(path, kKey, true, CIPHER_SOFTWARE), CRYPT_OK);
-    EXPECT_EQ(ReadFile(path), "plain text");
-    EXPECT_EQ(NamesIn(dir.Path()), all);
-    EXPECT_EQ(ReadFile(dir / out), "stale");
-    EXPECT_EQ(ReadFile(dir / next), "stale too");
-}
-
-// A file refused by the first checks, and every check alone, leaves files under the
-// temporary names where they are.
-TEST_F(Engine, FilesUnderTheTemporaryNamesStayWhenTheFileIsRefusedOrOnlyChecked) {
     const std::uint8_t number = static_cast<std::uint8_t>(::getpid() & 0xFF);
     char out[16], aside[16];
     std::snprintf(out, sizeof out, "BRIEF.$%02X", number);
     std::snprintf(aside, sizeof aside, "BRIEF.$%02X", static_cast<std::uint8_t>(number + 1));
     WriteFile(dir / out, "stale");
-    WriteFile(dir / aside, "stale");
+    WriteFile(dir / aside, "stale too");
     const std::set<std::string> all = {"BRIEF.TXT", out, aside};
     struct Case {
         const char *what;
@@ -149,13 +127,25 @@ TEST_F(Engine, FilesUnderTheTemporaryNamesStayWhenTheFileIsRefusedOrOnlyChecked)
          [&] { return CheckOneFile(path, kKey, false, CIPHER_SOFTWARE); }, CRYPT_OK},
         {"check for decrypt", "plain",
          [&] { return CheckOneFile(path, kKey, true, CIPHER_SOFTWARE); }, CRYPT_NOT_ENCRYPTED},
+        {"decrypt a plain file", "plain",
+         [&] { return DecryptOneFile(path, kKey, false, CIPHER_SOFTWARE); }, CRYPT_NOT_ENCRYPTED},
+        {"encrypt and decrypt", "plain",
+         [&] {
+             int r = EncryptOneFile(path, kKey, true, CIPHER_SOFTWARE);
+             if (r == CRYPT_OK && NamesIn(dir.Path()) != all)
+                 return -1;
+             return r == CRYPT_OK ? DecryptOneFile(path, kKey, true, CIPHER_SOFTWARE) : r;
+         },
+         CRYPT_OK},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         MakeFile(c.contents);
         EXPECT_EQ(c.run(), c.code);
+        EXPECT_EQ(ReadFile(path), c.contents);
         EXPECT_EQ(NamesIn(dir.Path()), all);
         EXPECT_EQ(ReadFile(dir / out), "stale");
+        EXPECT_EQ(ReadFile(dir / aside), "stale too");
     }
 }
 
