@@ -9,20 +9,6 @@
 #include "platform/kit/environment.h"
 #include "platform/kit/window_manager.h"
 
-namespace {
-
-// Marks `choice` and unmarks the radio buttons beside it.
-void MarkChoice(kit::Object &choice) {
-    if (kit::Object *parent = choice.Parent())
-        for (const auto &sibling : parent->Children())
-            if (sibling->Class() == kit::ObjectClass::Button &&
-                static_cast<kit::Button &>(*sibling).style == kit::ButtonStyle::Radio)
-                sibling->SetSelected(sibling.get() == &choice);
-    choice.SetSelected(true);
-}
-
-} // namespace
-
 BoardSettingsDialog::BoardSettingsDialog(Configuration &config_)
     : kit::Window(HARDWARE_DIALOG_NAME), config(config_), selectedAddress(config_.boardAddress) {
     windowFlags |= kit::WF_MODAL;
@@ -30,8 +16,9 @@ BoardSettingsDialog::BoardSettingsDialog(Configuration &config_)
         kit::Env().windowManager->Centre(*this);
     for (std::size_t i = 0; i < BOARD_ADDRESSES.size(); ++i)
         if (selectedAddress != 0 && BOARD_ADDRESSES[i] == selectedAddress)
-            if (kit::Object *choice = Find(HW_FIRST_ADDRESS_CONTROL + static_cast<int>(i)))
-                MarkChoice(*choice);
+            if (kit::Object *choice = Find(HW_FIRST_ADDRESS_CONTROL + static_cast<int>(i));
+                kit::IsRadio(choice))
+                kit::MarkRadio(static_cast<kit::Button &>(*choice));
 }
 
 BoardSettingsDialog::~BoardSettingsDialog() = default;

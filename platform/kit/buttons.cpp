@@ -3,6 +3,7 @@
 
 #include "platform/kit/environment.h"
 #include "platform/kit/text_cells.h"
+#include "platform/kit/window.h"
 
 namespace kit {
 
@@ -19,9 +20,12 @@ void Button::Draw(const Painter &p) const {
         // [ label ], or ► label ◄ for the current button; a label too long for the
         // brackets fills the button, and the marks stand just outside it.
         const int w = place.width > 0 ? place.width : n + 4;
-        const Paint paint = !IsEnabled() ? Paint::Disabled
-                            : current    ? Paint::ButtonCurrent
-                                         : Paint::Button;
+        const Window *window = TopWindow();
+    const bool isDefault = (flags & OF_DEFAULT) && window && window->EnterPressesDefault();
+    const Paint paint = !IsEnabled() ? Paint::Disabled
+                        : current    ? Paint::ButtonCurrent
+                        : isDefault  ? Paint::ButtonDefault
+                                     : Paint::Button;
         p.Fill(0, 0, w, 1, U' ', paint);
         const bool inside = n + 2 <= w;
         const int left = inside ? 0 : -1;
@@ -48,10 +52,38 @@ void Button::Draw(const Painter &p) const {
 }
 
 int Button::HandleEvent(Event &event) {
-    if (event.code == E_KEY && event.modifiers == 0 &&
-        (event.key == KEY_ENTER || event.key == U' '))
+    if (event.IsKey(U' ') || (event.IsKey(KEY_ENTER) && style == ButtonStyle::Plain))
         return Press(event);
     return KIT_UNKNOWN;
+}
+
+bool IsRadio(const Object *object) {
+    return object && object->Class() == ObjectClass::Button &&
+           static_cast<const Button *>(object)->style == ButtonStyle::Radio;
+}
+
+std::vector<Button *> RadioGroup(const Button &radio) {
+    std::vector<Button *> run;
+    const Object *parent = radio.Parent();
+    if (!parent)
+        return {const_cast<Button *>(&radio)};
+    bool holds = false;
+    for (const auto &c : parent->Children()) {
+        if (IsRadio(c.get())) {
+            run.push_back(static_cast<Button *>(c.get()));
+            holds = holds || c.get() == &radio;
+        } else if (holds) {
+            break;
+        } else {
+            run.clear();
+        }
+    }
+    return run;
+}
+
+void MarkRadio(Button &radio) {
+    for (Button *b : RadioGroup(radio))
+        b->SetSelected(b == &radio);
 }
 
 int Button::Press(Event &cause) {
@@ -61,12 +93,8 @@ int Button::Press(Event &cause) {
     }
     if (style == ButtonStyle::CheckBox) {
         SetSelected(!IsSelected());
-    } else if (style == ButtonStyle::Radio && Parent()) {
-        for (const auto &c : Parent()->Children())
-            if (c.get() != this && c->Class() == ObjectClass::Button &&
-                static_cast<Button *>(c.get())->style == ButtonStyle::Radio)
-                c->SetSelected(false);
-        SetSelected(true);
+    } else if (style == ButtonStyle::Radio) {
+        MarkRadio(*this);
     }
     CallUser(cause, KIT_SELECT);
     if (flags & OF_SEND_MESSAGE)

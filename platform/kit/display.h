@@ -24,6 +24,7 @@ enum class Paint : std::uint8_t {
     Button,        // a button
     ButtonCurrent, // the current button
     ButtonHot,     // the ~-marked letter of a button
+    ButtonDefault, // the default button, while Enter would press it
     Disabled,      // a control that cannot be used
     Field,         // a text field
     FieldCurrent,  // the current text field

@@ -63,6 +63,8 @@ Window *Object::TopWindow() {
     return o->class_ == ObjectClass::Window ? static_cast<Window *>(o) : nullptr;
 }
 
+const Window *Object::TopWindow() const { return const_cast<Object *>(this)->TopWindow(); }
+
 Object *Object::Add(std::unique_ptr<Object> child) {
     if (!child)
         return nullptr;

@@ -117,6 +117,7 @@ class Object {
     Object *Parent() const { return parent_; }
     // The top-level window, following the parent links (nullptr if not in a window).
     Window *TopWindow();
+    const Window *TopWindow() const;
 
     // Children, in the order they were added. Add returns the added object.
     Object *Add(std::unique_ptr<Object> child);

@@ -55,6 +55,7 @@ Look LookOf(Paint p) {
     case Paint::Button: return {COLOR_BLACK, COLOR_GREEN, A_NORMAL};
     case Paint::ButtonCurrent: return {COLOR_WHITE, COLOR_GREEN, A_BOLD};
     case Paint::ButtonHot: return {COLOR_YELLOW, COLOR_GREEN, A_BOLD};
+    case Paint::ButtonDefault: return {COLOR_CYAN, COLOR_GREEN, A_BOLD};
     case Paint::Disabled: return {COLOR_BLACK, COLOR_WHITE, A_DIM};
     case Paint::Field: return {COLOR_WHITE, COLOR_BLUE, A_BOLD};
     case Paint::FieldCurrent: return {COLOR_BLACK, COLOR_CYAN, A_NORMAL};
@@ -78,6 +79,7 @@ attr_t MonochromeOf(Paint p) {
     case Paint::Title:
     case Paint::Hot:
     case Paint::ButtonHot:
+    case Paint::ButtonDefault:
     case Paint::MenuHot: return A_BOLD;
     case Paint::ButtonCurrent:
     case Paint::FieldCurrent:

@@ -28,6 +28,27 @@ struct FrameChars {
 constexpr FrameChars kSingle{U'─', U'│', U'┌', U'┐', U'└', U'┘'};
 constexpr FrameChars kDouble{U'═', U'║', U'╔', U'╗', U'╚', U'╝'};
 
+// Where the focus enters a Tab stop: a radio group on its marked choice, when that can be
+// current.
+Object *EntryOf(Object *o) {
+    if (!IsRadio(o))
+        return o;
+    for (Button *b : RadioGroup(static_cast<Button &>(*o)))
+        if (b->IsSelected() && b->IsSelectable())
+            return b;
+    return o;
+}
+
+// The Tab stop an object belongs to: a radio group is one stop, named by its first button.
+const Object *StopOf(const Object *o) {
+    return IsRadio(o) ? RadioGroup(static_cast<const Button &>(*o)).front() : o;
+}
+
+bool IsPlainButton(const Object *o) {
+    return o && o->Class() == ObjectClass::Button &&
+           static_cast<const Button *>(o)->style == ButtonStyle::Plain;
+}
+
 } // namespace
 
 Window::Window() : Object(ObjectClass::Window) {}
@@ -121,7 +142,24 @@ void Window::CollectSelectable(const Object &from, std::vector<Object *> &out) c
 Object *Window::FirstSelectable() const {
     std::vector<Object *> all;
     CollectSelectable(*this, all);
-    return all.empty() ? nullptr : all.front();
+    return all.empty() ? nullptr : EntryOf(all.front());
+}
+
+Object *Window::DefaultButton() const {
+    std::vector<Object *> all;
+    CollectSelectable(*this, all);
+    for (Object *o : all)
+        if (IsPlainButton(o) && (o->flags & OF_DEFAULT))
+            return o;
+    return nullptr;
+}
+
+bool Window::EnterPressesDefault() const {
+    if (!current_)
+        return true;
+    if (current_->Class() == ObjectClass::VerticalList)
+        return false;
+    return !IsPlainButton(current_) || current_ == DefaultButton();
 }
 
 bool Window::SetCurrent(Object *object, Event *cause) {
@@ -145,16 +183,42 @@ bool Window::SetCurrent(Object *object, Event *cause) {
 bool Window::MoveCurrent(int step) {
     std::vector<Object *> all;
     CollectSelectable(*this, all);
-    if (all.empty())
+    // The first object of each Tab stop; a radio group's buttons stand side by side.
+    std::vector<Object *> stops;
+    for (Object *o : all)
+        if (stops.empty() || StopOf(o) != StopOf(stops.back()))
+            stops.push_back(o);
+    if (stops.empty())
         return false;
     int at = -1;
-    for (std::size_t i = 0; i < all.size(); ++i)
-        if (all[i] == current_)
+    const Object *here = current_ ? StopOf(current_) : nullptr;
+    for (std::size_t i = 0; i < stops.size(); ++i)
+        if (StopOf(stops[i]) == here)
             at = static_cast<int>(i);
-    const int n = static_cast<int>(all.size());
+    const int n = static_cast<int>(stops.size());
     const int next = at < 0 ? (step > 0 ? 0 : n - 1) : ((at + step) % n + n) % n;
     Event e = Event::Key(step > 0 ? KEY_TAB : KEY_BACKTAB);
-    return SetCurrent(all[static_cast<std::size_t>(next)], &e);
+    return SetCurrent(EntryOf(stops[static_cast<std::size_t>(next)]), &e);
+}
+
+bool Window::MoveInRadioGroup(int step, Event &cause) {
+    if (!IsRadio(current_))
+        return false;
+    std::vector<Button *> group;
+    for (Button *b : RadioGroup(static_cast<Button &>(*current_)))
+        if (b->IsSelectable())
+            group.push_back(b);
+    const int n = static_cast<int>(group.size());
+    int at = 0;
+    for (int i = 0; i < n; ++i)
+        if (group[static_cast<std::size_t>(i)] == current_)
+            at = i;
+    Button *next = group[static_cast<std::size_t>(((at + step) % n + n) % n)];
+    if (next != current_) {
+        SetCurrent(next, &cause);
+        next->Press(cause);
+    }
+    return true;
 }
 
 bool Window::PressHotKey(char32_t letter, Event &event) {
@@ -180,7 +244,7 @@ bool Window::PressHotKey(char32_t letter, Event &event) {
         if (o->Class() == ObjectClass::Prompt || o->Class() == ObjectClass::Group) {
             for (std::size_t k = i + 1; k < order.size(); ++k)
                 if (order[k]->IsSelectable())
-                    return SetCurrent(order[k], &event);
+                    return SetCurrent(EntryOf(order[k]), &event);
             continue;
         }
         if (!o->IsSelectable())
@@ -241,6 +305,10 @@ int Window::HandleKey(Event &event) {
         PutEvent(KIT_CLOSE);
         return KIT_CLOSE;
     }
+    const bool forward = (key == KEY_DOWN || key == KEY_RIGHT) && mods == 0;
+    const bool back = (key == KEY_UP || key == KEY_LEFT) && mods == 0;
+    if ((forward || back) && MoveInRadioGroup(forward ? +1 : -1, event))
+        return E_KEY;
     if ((key == KEY_TAB && mods == 0) || (key == KEY_DOWN && mods == 0) ||
         (key == KEY_RIGHT && mods == 0)) {
         MoveCurrent(+1);
@@ -252,13 +320,10 @@ int Window::HandleKey(Event &event) {
         return E_KEY;
     }
     if (key == KEY_ENTER && mods == 0) {
-        std::vector<Object *> all;
-        CollectSelectable(*this, all);
-        for (Object *o : all)
-            if (o->Class() == ObjectClass::Button && (o->flags & OF_DEFAULT)) {
-                o->Press(event);
-                return E_KEY;
-            }
+        if (Object *button = DefaultButton()) {
+            button->Press(event);
+            return E_KEY;
+        }
         return KIT_UNKNOWN;
     }
     if (mods == 0 && key > U' ' && key < KEY_SPECIAL && LettersPickHotKeys(current_) &&

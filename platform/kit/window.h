@@ -60,8 +60,13 @@ class Window : public Object {
     bool SetCurrent(Object *object, Event *cause = nullptr);
     // Clears the current object if it lies in `subtree` (which is leaving the window).
     void ForgetObject(const Object *subtree);
-    // The first object that can be current, in definition order.
+    // Where the focus enters first: the first Tab stop, in definition order.
     Object *FirstSelectable() const;
+    // The button Enter presses wherever the focus is, except on another plain button or
+    // in a list: the first selectable plain button with OF_DEFAULT, or nullptr.
+    Object *DefaultButton() const;
+    // Whether Enter would press the default button now.
+    bool EnterPressesDefault() const;
 
     // Whether Centre() placed the window (the manager centres it again on resize).
     bool centred = false;
@@ -85,6 +90,7 @@ class Window : public Object {
     int HandleKey(Event &event);
     int HandleMouse(Event &event);
     bool MoveCurrent(int step);
+    bool MoveInRadioGroup(int step, Event &cause);
     bool PressHotKey(char32_t letter, Event &event);
     Object *ObjectAt(int column, int row) const;
     void CollectSelectable(const Object &from, std::vector<Object *> &out) const;

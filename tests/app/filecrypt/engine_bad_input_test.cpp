@@ -94,9 +94,9 @@ TEST_F(EngineFixture, AFileThatVanishesAfterTheCheckIsAReadError) {
 }
 
 // A file changed while the engine reads it: the engine notices and keeps the file as
-// it now stands.
+// it now stands. Rewrite keeps the length and changes only the bytes and the time.
 std::string gChangePath;
-enum class Change { Grow, Replace } gChange;
+enum class Change { Grow, Rewrite, Replace } gChange;
 bool gChanged = false;
 void ChangeTheFile(std::uint64_t, std::uint64_t) {
     if (gChanged)
@@ -106,14 +106,29 @@ void ChangeTheFile(std::uint64_t, std::uint64_t) {
         std::FILE *f = std::fopen(gChangePath.c_str(), "ab");
         std::fputs("appended while encrypting", f);
         std::fclose(f);
+    } else if (gChange == Change::Rewrite) {
+        std::FILE *f = std::fopen(gChangePath.c_str(), "r+b");
+        std::fputs("REWRITTEN", f);
+        std::fclose(f);
     } else {
         WriteFile(gChangePath + ".new", "a new file");
         std::rename((gChangePath + ".new").c_str(), gChangePath.c_str());
     }
 }
 
+// What the file holds after the change, given what it held before.
+std::string Changed(const std::string &before, Change change) {
+    switch (change) {
+    case Change::Grow: return before + "appended while encrypting";
+    case Change::Rewrite: return "REWRITTEN" + before.substr(9);
+    case Change::Replace: break;
+    }
+    return "a new file";
+}
+
 TEST_F(EngineFixture, AFileThatChangesDuringTheRunIsKeptAsItNowIs) {
-    for (Change change : {Change::Grow, Change::Replace}) {
+    for (Change change : {Change::Grow, Change::Rewrite, Change::Replace}) {
+        SCOPED_TRACE(static_cast<int>(change));
         MakeFile(Pattern(100000));
         gChangePath = path;
         gChange = change;
@@ -122,9 +137,27 @@ TEST_F(EngineFixture, AFileThatChangesDuringTheRunIsKeptAsItNowIs) {
         const int r = EncryptOneFile(path, kKey, false, CIPHER_SOFTWARE);
         SetCryptProgress(nullptr);
         EXPECT_EQ(r, CRYPT_READ_ERROR);
-        EXPECT_EQ(ReadFile(path), change == Change::Grow
-                                      ? Pattern(100000) + "appended while encrypting"
-                                      : "a new file");
+        EXPECT_EQ(ReadFile(path), Changed(Pattern(100000), change));
+        EXPECT_EQ(NamesIn(dir.Path()), OnlyTheFile());
+    }
+}
+
+TEST_F(EngineFixture, AnEncryptedFileThatChangesDuringTheRunIsKeptAsItNowIs) {
+    for (Change change : {Change::Grow, Change::Rewrite, Change::Replace}) {
+        SCOPED_TRACE(static_cast<int>(change));
+        MakeFile(Pattern(100000));
+        ASSERT_EQ(EncryptOneFile(path, kKey, false, CIPHER_SOFTWARE), CRYPT_OK);
+        ::chmod(path.c_str(), 0640); // writable for the change, even without root
+        const std::string encrypted = ReadFile(path);
+        gChangePath = path;
+        gChange = change;
+        gChanged = false;
+        SetCryptProgress(ChangeTheFile);
+        const int r = DecryptOneFile(path, kKey, false, CIPHER_SOFTWARE);
+        SetCryptProgress(nullptr);
+        ASSERT_TRUE(gChanged);
+        EXPECT_EQ(r, CRYPT_READ_ERROR);
+        EXPECT_EQ(ReadFile(path), Changed(encrypted, change));
         EXPECT_EQ(NamesIn(dir.Path()), OnlyTheFile());
     }
 }

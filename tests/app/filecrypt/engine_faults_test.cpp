@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <set>
@@ -204,6 +205,78 @@ TEST_F(EngineFault, TooLittleFreeSpaceIsRefusedBeforeAnythingIsWritten) {
     EXPECT_EQ(fs->Calls(FileOp::Write), 0);
     EXPECT_TRUE(StateOf(path) == before);
     EXPECT_EQ(NamesIn(dir.Path()), OnlyTheFile());
+}
+
+// The free space must hold the file's whole blocks: exactly that many go ahead, one
+// fewer refuses before anything is written, in both directions.
+TEST_F(EngineFault, FreeSpaceIsComparedWithTheWholeBlocksOfTheFile) {
+    const struct {
+        bool decrypt;
+        int spareBlocks;
+        int code;
+    } cases[] = {
+        {false, 0, CRYPT_OK},
+        {false, -1, CRYPT_NO_SPACE},
+        {true, 0, CRYPT_OK},
+        {true, -1, CRYPT_NO_SPACE},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << (c.decrypt ? "decrypt" : "encrypt") << ", "
+                                        << c.spareBlocks << " spare blocks");
+        if (c.decrypt)
+            MakeEncrypted(*this, false);
+        else
+            MakeFile(kPlain);
+        const FileState before = StateOf(path);
+        const auto blocks = static_cast<fsblkcnt_t>(before.bytes.size() / 4096);
+        dos::ScopedFaultFs fs;
+        fs->FakeFreeSpace(4096, blocks + static_cast<fsblkcnt_t>(c.spareBlocks));
+        const int r = c.decrypt ? DecryptOneFile(path, kKey, false, CIPHER_SOFTWARE)
+                                : EncryptOneFile(path, kKey, false, CIPHER_SOFTWARE);
+        EXPECT_EQ(r, c.code);
+        if (c.code == CRYPT_NO_SPACE) {
+            EXPECT_EQ(fs->Calls(FileOp::Write), 0);
+            EXPECT_TRUE(StateOf(path) == before);
+        } else if (c.decrypt) {
+            EXPECT_EQ(ReadFile(path), kPlain);
+        }
+        EXPECT_EQ(NamesIn(dir.Path()), OnlyTheFile());
+    }
+}
+
+// The output is on the disk before it takes the file's name: the first fsync comes once
+// the output holds all its bytes, after the last write before the names change.
+TEST_F(EngineFault, TheOutputIsSyncedWhenCompleteAndBeforeItTakesTheName) {
+    for (bool decrypt : {false, true}) {
+        SCOPED_TRACE(decrypt ? "decrypt" : "encrypt sealed");
+        const auto run = [&](FileOp op, std::function<void(dos::FaultFileSystem &)> at) {
+            if (decrypt)
+                MakeEncrypted(*this, true);
+            else
+                MakeFile(kPlain);
+            dos::ScopedFaultFs fs;
+            fs->RunBeforeNth(op, 1, [&] { at(*fs); });
+            const int r = decrypt ? DecryptOneFile(path, kKey, true, CIPHER_SOFTWARE)
+                                  : EncryptOneFile(path, kKey, true, CIPHER_SOFTWARE);
+            EXPECT_EQ(r, CRYPT_OK);
+        };
+        int writesAtSync = -1, renamesAtSync = -1, writesAtRename = -1;
+        std::uintmax_t outputSizeAtSync = 0;
+        run(FileOp::Fsync, [&](dos::FaultFileSystem &fs) {
+            writesAtSync = fs.Calls(FileOp::Write);
+            renamesAtSync = fs.Calls(FileOp::Rename);
+            for (auto &e : std::filesystem::directory_iterator(dir.Path()))
+                if (e.path().filename() != "BRIEF.TXT")
+                    outputSizeAtSync = e.file_size();
+        });
+        EXPECT_EQ(renamesAtSync, 0);
+        EXPECT_EQ(outputSizeAtSync, ReadFile(path).size());
+        run(FileOp::Rename, [&](dos::FaultFileSystem &fs) {
+            writesAtRename = fs.Calls(FileOp::Write);
+        });
+        EXPECT_EQ(writesAtSync, writesAtRename);
+        EXPECT_GT(writesAtSync, 0);
+    }
 }
 
 TEST_F(EngineFault, AFailingOutputFsyncOrRenameKeepsTheOriginal) {

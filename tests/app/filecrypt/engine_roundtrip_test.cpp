@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <functional>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -8,6 +10,8 @@
 #include "app/filecrypt/cipher_select.h"
 #include "app/filecrypt/crypt_engine.h"
 #include "app/filecrypt/result_codes.h"
+#include "platform/dos/fault_file_system.h"
+#include "platform/dos/file_io.h"
 #include "tests/app/filecrypt/engine_fixture.h"
 #include "tests/app/filecrypt/engine_reference.h"
 #include "tests/app/filecrypt/file_image_fixture.h"
@@ -292,6 +296,50 @@ TEST_F(Engine, DecryptingAnywayAfterTheSealQuestionRestoresTheFile) {
     EXPECT_TRUE(after.mtime.tv_sec == before.mtime.tv_sec &&
                 after.mtime.tv_nsec == before.mtime.tv_nsec);
     EXPECT_EQ(NamesIn(dir.Path()), OnlyTheFile());
+}
+
+// The contents a descriptor opened before the run reaches, whatever name they have now.
+std::string ReadThrough(const dos::ScopedFd &fd) {
+    std::string bytes;
+    char chunk[32768];
+    ssize_t n;
+    while ((n = ::pread(fd.Get(), chunk, sizeof chunk, static_cast<off_t>(bytes.size()))) > 0)
+        bytes.append(chunk, static_cast<std::size_t>(n));
+    return bytes;
+}
+
+// The old contents are overwritten with zeros once the new ones have their name, both
+// where the names are swapped and where the output is renamed over the file.
+TEST_F(Engine, TheOldContentsAreWipedWhereTheyAreReplaced) {
+    const std::string plain = Pattern(70000);
+    for (bool swapNames : {true, false}) {
+        SCOPED_TRACE(swapNames ? "names swapped" : "renamed over");
+        dos::ScopedFaultFs fs;
+        if (!swapNames)
+            fs->FailNth(dos::FileOp::Rename, 1, EINVAL);
+        MakeFile(plain);
+        dos::ScopedFd heldPlain(::open(path.c_str(), O_RDONLY));
+        ASSERT_TRUE(heldPlain.IsOpen());
+        ASSERT_EQ(EncryptOneFile(path, kKey, true, CIPHER_SOFTWARE), CRYPT_OK);
+        EXPECT_EQ(fs->Fired(), !swapNames);
+        EXPECT_EQ(ReadThrough(heldPlain), std::string(plain.size(), '\0'));
+
+        // Decrypting anyway after the seal question replaces the ciphertext the same way.
+        std::string bad = ReadFile(path);
+        bad[100] ^= 1;
+        MakeFile(bad, 0400);
+        dos::ScopedFd heldCipher(::open(path.c_str(), O_RDONLY));
+        ASSERT_TRUE(heldCipher.IsOpen());
+        ASSERT_EQ(DecryptOneFile(path, kKey, true, CIPHER_SOFTWARE), CRYPT_SEAL_MISMATCH);
+        fs->Reset();
+        if (!swapNames)
+            fs->FailNth(dos::FileOp::Rename, 1, EINVAL);
+        ASSERT_EQ(FinishSealQuestion(path, kKey, true), CRYPT_OK);
+        EXPECT_EQ(fs->Fired(), !swapNames);
+        EXPECT_EQ(ReadThrough(heldCipher), std::string(bad.size(), '\0'));
+        EXPECT_EQ(ReadFile(path).size(), plain.size());
+        EXPECT_EQ(NamesIn(dir.Path()), OnlyTheFile());
+    }
 }
 
 TEST_F(Engine, TheSealQuestionBelongsToOneFileAndOneCall) {

@@ -158,6 +158,25 @@ TEST_F(KeyFile, LengthDecidesWhetherThereIsAKeyFile) {
     EXPECT_EQ(none.KeyCount(), 0);
 }
 
+// One wrong byte anywhere in the stored check value refuses the right password.
+TEST_F(KeyFile, EveryByteOfTheStoredCheckValueCounts) {
+    ASSERT_EQ(config.SaveKeys(), 0);
+    const std::string image = ReadFile(dir / "RODURADA.KEY");
+    ::chmod((dir / "RODURADA.KEY").c_str(), 0600);
+    for (std::size_t i = 0; i < 8; ++i) {
+        std::string flipped = image;
+        flipped[KEYFILE_CHECK_OFFSET + i] ^= '\xff';
+        WriteFile(dir / "RODURADA.KEY", flipped);
+        Configuration next(dir.Path());
+        ASSERT_EQ(next.ReadKeyHeader(), 0) << i;
+        EXPECT_EQ(next.CheckPassword("GEHEIM"), 0) << "check value byte " << i;
+    }
+    WriteFile(dir / "RODURADA.KEY", image);
+    Configuration intact(dir.Path());
+    ASSERT_EQ(intact.ReadKeyHeader(), 0);
+    EXPECT_EQ(intact.CheckPassword("GEHEIM"), 1);
+}
+
 TEST_F(KeyFile, DirectoryInTheKeyFilesPlaceIsNoKeyFile) {
     std::filesystem::create_directory(dir / "RODURADA.KEY");
     EXPECT_EQ(config.ReadKeyHeader(), -1);
