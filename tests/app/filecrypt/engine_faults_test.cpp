@@ -244,6 +244,21 @@ TEST_F(EngineFault, FreeSpaceIsComparedWithTheWholeBlocksOfTheFile) {
     }
 }
 
+// The size of the output this process holds open in folder: a descriptor on a file
+// there other than the one processed, named or not (an unnamed one shows as "#N").
+std::uintmax_t OpenOutputSize(const std::string &folder, const std::string &processed) {
+    for (auto &e : std::filesystem::directory_iterator("/proc/self/fd")) {
+        std::error_code ec;
+        const std::string target = std::filesystem::read_symlink(e.path(), ec).string();
+        if (ec || target.rfind(folder, 0) != 0 || target == processed)
+            continue;
+        struct stat st;
+        if (::stat(e.path().c_str(), &st) == 0 && S_ISREG(st.st_mode))
+            return static_cast<std::uintmax_t>(st.st_size);
+    }
+    return 0;
+}
+
 // The output is on the disk before it takes the file's name: the first fsync comes once
 // the output holds all its bytes, after the last write before the names change.
 TEST_F(EngineFault, TheOutputIsSyncedWhenCompleteAndBeforeItTakesTheName) {
@@ -265,9 +280,7 @@ TEST_F(EngineFault, TheOutputIsSyncedWhenCompleteAndBeforeItTakesTheName) {
         run(FileOp::Fsync, [&](dos::FaultFileSystem &fs) {
             writesAtSync = fs.Calls(FileOp::Write);
             renamesAtSync = fs.Calls(FileOp::Rename);
-            for (auto &e : std::filesystem::directory_iterator(dir.Path()))
-                if (e.path().filename() != "BRIEF.TXT")
-                    outputSizeAtSync = e.file_size();
+            outputSizeAtSync = OpenOutputSize(dir.Path(), path);
         });
         EXPECT_EQ(renamesAtSync, 0);
         EXPECT_EQ(outputSizeAtSync, ReadFile(path).size());
