@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <string_view>
 
-#include "app/filecrypt/result_codes.h"
+#include "app/cipher/result_codes.h"
 #include "app/filecrypt/result_messages.h"
 
 std::string TerminalText(std::string_view windowText) {
@@ -20,10 +20,7 @@ std::string TerminalText(std::string_view windowText) {
 }
 
 void PrintResultMessage(int code, const std::string &path) {
-    const char *text = ResultMessageText(code);
-    std::string out = text == nullptr
-                          ? "Fehler " + std::to_string(code) + " beim Bearbeiten der Datei:"
-                          : TerminalText(text);
+    std::string out = TerminalText(ResultMessage(code));
     if (code != CRYPT_LOG_ERROR)
         out += "\n" + path;
     std::fprintf(stderr, "%s\n", out.c_str());

@@ -7,8 +7,8 @@
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 
+#include "app/cipher/result_codes.h"
 #include "app/filecrypt/program_files.h"
-#include "app/filecrypt/result_codes.h"
 #include "platform/dos/file_io.h"
 #include "platform/dos/file_system.h"
 

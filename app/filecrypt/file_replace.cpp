@@ -4,7 +4,7 @@
 #include <fcntl.h>
 #include <string>
 
-#include "app/filecrypt/result_codes.h"
+#include "app/cipher/result_codes.h"
 #include "app/filecrypt/wipe_file.h"
 #include "platform/dos/file_io.h"
 #include "platform/dos/file_system.h"

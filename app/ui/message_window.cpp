@@ -59,12 +59,17 @@ MessageWindow::MessageWindow(const char *title, const char *icon, std::uint16_t 
     windowFlags = kit::WF_DIALOG | kit::WF_MODAL | kit::WF_NO_SIZE | kit::WF_NO_DESTROY;
     place = {0, 0, 0, 0};
 
-    message_[0] = '\0';
     if (format) {
-        va_list args;
+        va_list args, again;
         va_start(args, format);
-        if (std::vsnprintf(message_, sizeof message_, format, args) < 0)
-            message_[0] = '\0';
+        va_copy(again, args);
+        const int length = std::vsnprintf(nullptr, 0, format, args);
+        if (length > 0) {
+            message_.resize(static_cast<std::size_t>(length) + 1);
+            std::vsnprintf(message_.data(), message_.size(), format, again);
+            message_.resize(static_cast<std::size_t>(length));
+        }
+        va_end(again);
         va_end(args);
     }
 
@@ -72,7 +77,8 @@ MessageWindow::MessageWindow(const char *title, const char *icon, std::uint16_t 
     const int screenColumns = display ? display->Columns() : 80;
     const int screenLines = display ? display->Lines() : 25;
 
-    const std::vector<std::u32string> lines = ScreenLines(message_, std::max(1, screenColumns - 4));
+    const std::vector<std::u32string> lines =
+        ScreenLines(message_.c_str(), std::max(1, screenColumns - 4));
     int largest = 0;
     for (const std::u32string &line : lines)
         largest = std::max(largest, static_cast<int>(line.size()));

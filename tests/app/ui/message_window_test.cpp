@@ -147,16 +147,17 @@ TEST(MessageWindow, OneLineOneButtonIsFifteenWideAndIconsTakeNoRoom) {
     EXPECT_EQ(wide.place.width, 41 + 4);
 }
 
-TEST(MessageWindow, FormatsIntoFiveHundredTwelveBytesAndFitsTheScreen) {
+TEST(MessageWindow, KeepsTheWholeMessageAndFitsTheScreen) {
     KitRig kit;
     MessageWindow w("Fehler", "EXCLAMATION", MSGBTN_OK | MSGBTN_CANCEL, "%s\r\n%s",
                     "Fehler beim Lesen der Datei:", std::string(600, 'x').c_str());
-    EXPECT_EQ(std::string(w.Message()).size(), 511u);
+    // Nothing is cut, whatever the length: a cut path would name another file.
+    EXPECT_EQ(std::string(w.Message()).size(), 630u);
     EXPECT_EQ(std::string(w.Message()).substr(0, 30), "Fehler beim Lesen der Datei:\r\n");
     // A line longer than the screen is cut into lines that fit, so nothing is lost.
     EXPECT_LE(w.place.width, 80);
     EXPECT_GE(w.place.left, 0);
-    EXPECT_EQ(w.place.height, 1 + 7 + 4); // 481 x: 7 lines of at most 76
+    EXPECT_EQ(w.place.height, 1 + 8 + 4); // 600 x: 8 lines of at most 76
 }
 
 TEST(MessageWindow, ExitHookIsNotAskedWhileAMessageIsUp) {
