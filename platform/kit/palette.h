@@ -44,6 +44,8 @@ constexpr Look LookOf(Paint p) {
     case Paint::ButtonHot: return {White, Green, true};
     case Paint::ButtonHotCurrent: return {Yellow, Green, true};
     case Paint::ButtonDefault: return {Cyan, Green, true};
+    case Paint::Gauge: return {Blue, White};
+    case Paint::GaugeDone: return {Blue, White, true};
     case Paint::Disabled: return {Black, White, false, true};
     case Paint::Field: return {White, Blue, true};
     case Paint::FieldCurrent: return {Black, Cyan};
@@ -70,7 +72,8 @@ constexpr MonoLook MonoLookOf(Paint p) {
     case Paint::ButtonCurrent:
     case Paint::FieldCurrent:
     case Paint::MenuCurrent:
-    case Paint::ListCurrent: return {.reverse = true};
+    case Paint::ListCurrent:
+    case Paint::GaugeDone: return {.reverse = true};
     case Paint::HotCurrent:
     case Paint::ButtonHotCurrent:
     case Paint::MenuHotCurrent: return {.bold = true, .reverse = true, .underline = true};
