@@ -3,25 +3,24 @@
 #include <cstdio>
 #include <string_view>
 
-#include "app/filecrypt/result_codes.h"
+#include "app/cipher/result_codes.h"
 #include "app/filecrypt/result_messages.h"
 
-void PrintResultMessage(int code, const std::string &path) {
-    const char *text = ResultMessageText(code);
+std::string TerminalText(std::string_view windowText) {
     std::string out;
-    if (text == nullptr) {
-        out = "Fehler " + std::to_string(code) + " beim Bearbeiten der Datei:";
-    } else {
-        // A terminal breaks lines at "\n" alone.
-        for (std::string_view rest = text; !rest.empty();) {
-            std::size_t crlf = rest.find("\r\n");
-            out.append(rest.substr(0, crlf));
-            if (crlf == std::string_view::npos)
-                break;
-            out.push_back('\n');
-            rest.remove_prefix(crlf + 2);
-        }
+    for (std::string_view rest = windowText; !rest.empty();) {
+        std::size_t crlf = rest.find("\r\n");
+        out.append(rest.substr(0, crlf));
+        if (crlf == std::string_view::npos)
+            break;
+        out.push_back('\n');
+        rest.remove_prefix(crlf + 2);
     }
+    return out;
+}
+
+void PrintResultMessage(int code, const std::string &path) {
+    std::string out = TerminalText(ResultMessage(code));
     if (code != CRYPT_LOG_ERROR)
         out += "\n" + path;
     std::fprintf(stderr, "%s\n", out.c_str());

@@ -6,13 +6,15 @@
 #include <utility>
 #include <vector>
 
-#include "app/filecrypt/logfile.h"
 #include "app/keys/configuration.h"
+#include "app/keys/key_file_messages.h"
+#include "app/keys/key_change.h"
 #include "app/keys/key_file_store.h"
 #include "app/keys/key_record.h"
 #include "app/keys/key_value.h"
 #include "app/keys/new_key.h"
 #include "app/keys/password_text.h"
+#include "cli/cli_messages.h"
 #include "cli/cli_options.h"
 #include "cli/key_logon.h"
 #include "cli/password_input.h"
@@ -35,15 +37,36 @@ struct WipedArgs {
     }
 };
 
-void Fail(const std::string &message) {
-    std::fprintf(stderr, "velmcrypt: %s\n", message.c_str());
+void Fail(std::string_view message) {
+    std::fprintf(stderr, "velmcrypt: %s\n", TerminalText(message).c_str());
+}
+
+// A script cannot answer the retry question: the first failed save is given up.
+bool NoRetry() {
+    Fail(KEY_SAVE_FAILED_TEXT);
+    return false;
 }
 
 std::string Shown(std::string_view win1252) {
     return Win1252ToUtf8(win1252);
 }
 
-const char *kDamaged = "Die Schlüsseldatei ist beschädigt und wird nicht verändert.";
+// The message of a key change that did not come about.
+void ReportKeyChange(const KeyChangeOutcome &outcome, bool deleting) {
+    if (outcome.change == KeyChange::Changed)
+        PrintKeyFileMessage(KEY_FILE_CHANGED_TEXT);
+    else
+        Fail(KeyChangeMessage(outcome, deleting));
+}
+
+// After a SaveKeys that failed: true when another program changed the key file (then
+// said), false for a write error the caller reports.
+bool ReportedChange(const Configuration &config) {
+    if (!config.KeyFileChanged())
+        return false;
+    PrintKeyFileMessage(KEY_FILE_CHANGED_TEXT);
+    return true;
+}
 
 // The new password, entered twice. 0, or CLI_FAILURE after the message.
 int ReadNewPassword(std::string &password) {
@@ -71,15 +94,16 @@ int ReadNewPassword(std::string &password) {
 }
 
 int FirstPassword(Configuration &config, const std::string &dir) {
-    std::error_code ec;
-    if (std::filesystem::exists(dir + KEY_FILE_NAME, ec))
-        Fail("Die vorhandene Schlüsseldatei ist unbrauchbar (zu kurz oder nicht lesbar); "
-             "sie wird durch eine neue, leere ersetzt.");
     SecretString password;
     if (int r = ReadNewPassword(password.str()))
         return r;
+    dos::ExclusiveLock lock = LockKeyFile(dir);
+    if (!lock.Held())
+        return CLI_FAILURE;
     config.SetPassword(password.str());
     if (config.SaveKeys() != 0) {
+        if (ReportedChange(config)) // another first run was quicker
+            return CLI_FAILURE;
         Fail("Dateifehler beim Sichern der Konfiguration.\n"
              "Ihre Schlüssel können nicht gesichert werden.\n"
              "Der Datenträger ist schreibgeschützt oder\n"
@@ -91,18 +115,31 @@ int FirstPassword(Configuration &config, const std::string &dir) {
 }
 
 int ChangePassword(Configuration &config, const std::string &dir) {
-    if (int r = LogOnToKeyFile(config, dir))
+    SecretString old;
+    if (int r = LogOnToKeyFile(config, dir, &old))
         return r;
     if (config.KeyFileDamaged()) {
-        Fail(kDamaged);
+        Fail(KEY_FILE_KEPT_TEXT);
         return CLI_FAILURE;
     }
     SecretString password;
     if (int r = ReadNewPassword(password.str()))
         return r;
+    dos::ExclusiveLock lock = LockKeyFile(dir);
+    if (!lock.Held())
+        return CLI_FAILURE;
+    // Keys added by another program since the logon are kept under the new password.
+    if (int r = LogOnAgain(config, old))
+        return r;
+    if (config.KeyFileDamaged()) {
+        Fail(KEY_FILE_KEPT_TEXT);
+        return CLI_FAILURE;
+    }
     config.SetPassword(password.str());
     if (config.SaveKeys() != 0) {
         config.UndoPasswordChange();
+        if (ReportedChange(config))
+            return CLI_FAILURE;
         Fail("Die Schlüsseldatei konnte nicht geschrieben werden.\nDas Passwort wurde nicht "
              "verändert.");
         return CLI_FAILURE;
@@ -174,35 +211,33 @@ int AddKeyCommand(Configuration &config, const std::string &dir, std::vector<std
         }
     }
 
-    if (int r = LogOnToKeyFile(config, dir))
+    SecretString password;
+    if (int r = LogOnToKeyFile(config, dir, &password))
         return r;
     if (config.KeyFileDamaged()) {
-        Fail(kDamaged);
+        Fail(KEY_FILE_KEPT_TEXT);
         return CLI_FAILURE;
     }
+    // The name is checked against the table on disk now, and the key written over it,
+    // with no other writer between.
+    dos::ExclusiveLock lock = LockKeyFile(dir);
+    if (!lock.Held())
+        return CLI_FAILURE;
+    if (int r = LogOnAgain(config, password))
+        return r;
     if (options.Has("generate")) {
         mode = KEY_ENTRY_GENERATED;
         SecretString generated(GenerateKeyDigits(config));
         value.str().assign(generated.str(), 0, 14);
     }
-    Wiped<KEYENTRY> wiped;
-    KEYENTRY &entry = wiped.value;
-    NewKeyResult made = MakeNewKey(config, name, mode, value.str(), entry);
-    if (made == NewKeyResult::Ok &&
-        config.AddKey(entry.kind, entry.name, entry.phrase, entry.value) < 0)
-        made = NewKeyResult::TableFull;
-    if (made != NewKeyResult::Ok) {
-        Fail(std::string(NewKeyMessage(made)));
+    const KeyChangeOutcome made = CreateKey(config, name, mode, value.str(), NoRetry);
+    if (made.change != KeyChange::Done) {
+        ReportKeyChange(made, false);
         return CLI_FAILURE;
     }
-    if (config.SaveKeys() != 0) {
-        Fail("Fehler beim Schreiben der Schlüsseldatei");
-        return CLI_FAILURE;
-    }
-    const std::string_view taken = KeyTextOf(entry.name);
-    if (WriteLogLine(config.logPath, config.logEnabled != 0, KeyCreatedLogLine(taken)) != 0)
-        Fail("Die Logdatei konnte nicht geschrieben werden.");
-    std::printf("Schlüssel \"%s\" erzeugt.\n", Shown(taken).c_str());
+    if (made.logFailed)
+        Fail(KEY_LOG_FAILED_TEXT);
+    std::printf("Schlüssel \"%s\" erzeugt.\n", Shown(TakeKeyName(name)).c_str());
     if (mode == KEY_ENTRY_GENERATED) {
         SecretString shown(Grouped(value.str()));
         std::printf("Schlüsselwert: %s\n", shown.str().c_str());
@@ -217,39 +252,53 @@ int RemoveKeyCommand(Configuration &config, const std::string &dir, std::vector<
         return CLI_USAGE;
     if (options.operands.size() != 1)
         return UsageError("keys remove braucht genau einen Schlüsselnamen.");
-    if (int r = LogOnToKeyFile(config, dir))
+    SecretString password;
+    if (int r = LogOnToKeyFile(config, dir, &password))
         return r;
     if (config.KeyFileDamaged()) {
-        Fail(kDamaged);
+        Fail(KEY_FILE_KEPT_TEXT);
         return CLI_FAILURE;
     }
     std::string name;
-    int i = Utf8ToWin1252(options.operands[0], name) ? config.FindKey(name) : -1;
+    const bool named = Utf8ToWin1252(options.operands[0], name);
+    int i = named ? config.FindKey(name) : -1;
     if (i < 0) {
         Fail("Schlüssel \"" + options.operands[0] + "\" nicht vorhanden.");
         return CLI_FAILURE;
     }
-    if (InputIsTerminal() && !AskYes("Wenn Sie den Schlüssel löschen, können Sie\nDateien, die "
-                                     "damit verschlüsselt sind, nicht mehr\n"
-                                     "entschlüsseln.\n\nWollen Sie wirklich löschen ?")) {
-        std::fputs("Nichts gelöscht.\n", stderr);
-        return 0;
+    if (InputIsTerminal()) {
+        std::string question = TerminalText(KEY_DELETE_WARNING_TEXT);
+        question.pop_back(); // the answer follows on the same line
+        if (!AskYes(question.c_str())) {
+            std::fputs("Nichts gelöscht.\n", stderr);
+            return 0;
+        }
+    }
+    // The question is asked before the lock is taken; the key is looked up again under it.
+    dos::ExclusiveLock lock = LockKeyFile(dir);
+    if (!lock.Held())
+        return CLI_FAILURE;
+    if (int r = LogOnAgain(config, password))
+        return r;
+    if (config.KeyFileDamaged()) {
+        Fail(KEY_FILE_KEPT_TEXT);
+        return CLI_FAILURE;
+    }
+    i = config.FindKey(name);
+    if (i < 0) {
+        Fail("Schlüssel \"" + options.operands[0] + "\" nicht vorhanden.");
+        return CLI_FAILURE;
     }
     const std::string noted(KeyTextOf(config.KeyName(i)));
-    config.RemoveKey(i);
-    int status = 0;
-    if (config.SaveKeys() != 0) {
-        Fail("Fehler beim Schreiben der Schlüsseldatei\n"
-             "Der Schlüssel wurde nicht aus der Schlüsseldatei\nentfernt und wird somit beim "
-             "nächsten Programmstart\n"
-             "wieder erscheinen.");
-        status = CLI_FAILURE;
-    }
-    if (WriteLogLine(config.logPath, config.logEnabled != 0, KeyDeletedLogLine(noted)) != 0)
-        Fail("Die Logdatei konnte nicht geschrieben werden.");
-    if (status == 0)
-        std::printf("Schlüssel \"%s\" gelöscht.\n", Shown(noted).c_str());
-    return status;
+    const KeyChangeOutcome removed = DeleteKey(config, i, NoRetry);
+    if (removed.change != KeyChange::Done)
+        ReportKeyChange(removed, true);
+    if (removed.logFailed)
+        Fail(KEY_LOG_FAILED_TEXT);
+    if (removed.change != KeyChange::Done)
+        return CLI_FAILURE;
+    std::printf("Schlüssel \"%s\" gelöscht.\n", Shown(noted).c_str());
+    return 0;
 }
 
 } // namespace
@@ -261,8 +310,14 @@ int RunPasswdCommand(CliContext &ctx) {
     if (!options.operands.empty())
         return UsageError("passwd nimmt keine Argumente.");
     Configuration *config = ctx.config;
-    if (config->ReadKeyHeader() != 0)
+    // Only a missing key file starts anew; one that is there is never replaced by it.
+    const int header = config->ReadKeyHeader();
+    if (header == KEYFILE_MISSING)
         return FirstPassword(*config, ctx.programDirectory);
+    if (header != 0) {
+        PrintKeyFileMessage(KEY_FILE_UNUSABLE_TEXT);
+        return CLI_FAILURE;
+    }
     return ChangePassword(*config, ctx.programDirectory);
 }
 

@@ -10,6 +10,9 @@
 
 class Configuration;
 
+// The mode of an encryption; every other mode decrypts.
+inline constexpr std::uint16_t CRYPT_MODE_ENCRYPT = 1;
+
 class CryptBatchDialog {
   public:
     virtual ~CryptBatchDialog() = default;

@@ -1,6 +1,6 @@
 #include "app/filecrypt/result_messages.h"
 
-#include "app/filecrypt/result_codes.h"
+#include "app/cipher/result_codes.h"
 
 const char *ResultMessageText(int code) {
     switch (code) {
@@ -49,4 +49,10 @@ const char *ResultMessageText(int code) {
     default:
         return nullptr;
     }
+}
+
+std::string ResultMessage(int code) {
+    if (const char *text = ResultMessageText(code))
+        return text;
+    return "Fehler " + std::to_string(code) + " beim Bearbeiten der Datei:";
 }

@@ -4,24 +4,11 @@
 #include "app/hardware/board_settings_file.h"
 #include "app/hardware/board_startup.h"
 #include "app/keys/configuration.h"
+#include "app/keys/key_file_messages.h"
 #include "app/ui/message_window.h"
 #include "platform/kit/controls.h"
 #include "platform/kit/environment.h"
 #include "platform/kit/window_manager.h"
-
-namespace {
-
-// Marks `choice` and unmarks the radio buttons beside it.
-void MarkChoice(kit::Object &choice) {
-    if (kit::Object *parent = choice.Parent())
-        for (const auto &sibling : parent->Children())
-            if (sibling->Class() == kit::ObjectClass::Button &&
-                static_cast<kit::Button &>(*sibling).style == kit::ButtonStyle::Radio)
-                sibling->SetSelected(sibling.get() == &choice);
-    choice.SetSelected(true);
-}
-
-} // namespace
 
 BoardSettingsDialog::BoardSettingsDialog(Configuration &config_)
     : kit::Window(HARDWARE_DIALOG_NAME), config(config_), selectedAddress(config_.boardAddress) {
@@ -30,8 +17,9 @@ BoardSettingsDialog::BoardSettingsDialog(Configuration &config_)
         kit::Env().windowManager->Centre(*this);
     for (std::size_t i = 0; i < BOARD_ADDRESSES.size(); ++i)
         if (selectedAddress != 0 && BOARD_ADDRESSES[i] == selectedAddress)
-            if (kit::Object *choice = Find(HW_FIRST_ADDRESS_CONTROL + static_cast<int>(i)))
-                MarkChoice(*choice);
+            if (kit::Object *choice = Find(HW_FIRST_ADDRESS_CONTROL + static_cast<int>(i));
+                kit::IsRadio(choice))
+                kit::MarkRadio(static_cast<kit::Button &>(*choice));
 }
 
 BoardSettingsDialog::~BoardSettingsDialog() = default;
@@ -61,9 +49,12 @@ int BoardSettingsDialog::HandleEvent(kit::Event &event) {
 void BoardSettingsDialog::TakeChoice() {
     const std::uint16_t result = StartBoard(config, selectedAddress);
     if (result == 0) {
-        if (SaveBoardSettings(config, MakeBoardSettingsRecord(selectedAddress)) != 0) {
+        const std::int16_t saved =
+            SaveBoardSettings(config, MakeBoardSettingsRecord(selectedAddress));
+        if (saved != 0) {
             MessageWindow notSaved("Fehler", "EXCLAMATION", MSGBTN_OK, "%s",
-                                   BOARD_SETTINGS_NOT_SAVED_TEXT);
+                                   saved == BOARD_SETTINGS_CHANGED ? SETTINGS_FILE_CHANGED_TEXT
+                                                                   : BOARD_SETTINGS_NOT_SAVED_TEXT);
             RunMessage(notSaved);
         }
         kit::PutEvent(kit::KIT_CLOSE);

@@ -8,6 +8,7 @@
 #include "platform/kit/window.h"
 
 #include <cstdint>
+#include <string>
 
 // Button set bits: each adds one button, labelled as shown.
 inline constexpr std::uint16_t MSGBTN_OK = 0x01;     // "~OK"
@@ -17,26 +18,24 @@ inline constexpr std::uint16_t MSGBTN_CANCEL = 0x08; // "~Abbruch"
 inline constexpr std::uint16_t MSGBTN_QUIT = 0x10;   // "~Beenden"
 inline constexpr std::uint16_t MSGBTN_RETRY = 0x20;  // "~Wiederholen"
 
-// The formatted message holds at most 511 bytes; longer output is cut.
-inline constexpr std::size_t MESSAGE_BUFFER_SIZE = 512;
-
 class MessageWindow : public kit::Window {
   public:
     // icon: "EXCLAMATION", "HAND", "ASTERISK" or nullptr; the text-mode display shows no
-    // icon and leaves no room for one. Lines of the message end in "\r\n" or "\n".
+    // icon and leaves no room for one. Lines of the message end in "\r\n" or "\n". The
+    // message is kept whole, whatever its length (a long path is not cut).
     MessageWindow(const char *title, const char *icon, std::uint16_t buttons, const char *format, ...)
         __attribute__((format(printf, 5, 6)));
     ~MessageWindow() override;
 
     // The message as formatted.
-    const char *Message() const { return message_; }
+    const char *Message() const { return message_.c_str(); }
     // Whether `code` is the answer of one of the window's buttons.
     bool IsAnswer(int code) const;
     // An answer of one of its buttons ends the modal run with that answer.
     int HandleEvent(kit::Event &event) override;
 
   private:
-    char message_[MESSAGE_BUFFER_SIZE];
+    std::string message_;
     std::uint16_t buttons_;
 };
 

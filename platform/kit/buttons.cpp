@@ -3,6 +3,9 @@
 
 #include "platform/kit/environment.h"
 #include "platform/kit/text_cells.h"
+#include "platform/kit/window.h"
+
+#include <algorithm>
 
 namespace kit {
 
@@ -19,9 +22,12 @@ void Button::Draw(const Painter &p) const {
         // [ label ], or ► label ◄ for the current button; a label too long for the
         // brackets fills the button, and the marks stand just outside it.
         const int w = place.width > 0 ? place.width : n + 4;
-        const Paint paint = !IsEnabled() ? Paint::Disabled
-                            : current    ? Paint::ButtonCurrent
-                                         : Paint::Button;
+        const Window *window = TopWindow();
+    const bool isDefault = (flags & OF_DEFAULT) && window && window->EnterPressesDefault();
+    const Paint paint = !IsEnabled() ? Paint::Disabled
+                        : current    ? Paint::ButtonCurrent
+                        : isDefault  ? Paint::ButtonDefault
+                                     : Paint::Button;
         p.Fill(0, 0, w, 1, U' ', paint);
         const bool inside = n + 2 <= w;
         const int left = inside ? 0 : -1;
@@ -33,7 +39,9 @@ void Button::Draw(const Painter &p) const {
         const int at = (w - n) / 2;
         for (int i = 0; i < n; ++i)
             p.Put(at + i, 0, label.text[static_cast<std::size_t>(i)],
-                  i == label.hot && IsEnabled() ? Paint::ButtonHot : paint);
+                  i == label.hot && IsEnabled()
+                      ? (current ? Paint::ButtonHotCurrent : Paint::ButtonHot)
+                      : paint);
         return;
     }
     const Paint paint = !IsEnabled() ? Paint::Disabled : current ? Paint::FieldCurrent : Paint::Client;
@@ -41,17 +49,46 @@ void Button::Draw(const Painter &p) const {
     p.Put(0, 0, check ? U'[' : U'(', paint);
     p.Put(1, 0, IsSelected() ? (check ? U'X' : U'•') : U' ', paint);
     p.Put(2, 0, check ? U']' : U')', paint);
-    p.Put(3, 0, U' ', Paint::Client);
+    p.Put(3, 0, U' ', current ? paint : Paint::Client); // the current one's bar runs on
     for (int i = 0; i < n; ++i)
         p.Put(4 + i, 0, label.text[static_cast<std::size_t>(i)],
-              i == label.hot && IsEnabled() ? Paint::Hot : (current ? Paint::FieldCurrent : paint));
+              i == label.hot && IsEnabled() ? (current ? Paint::HotCurrent : Paint::Hot)
+                                            : (current ? Paint::FieldCurrent : paint));
 }
 
 int Button::HandleEvent(Event &event) {
-    if (event.code == E_KEY && event.modifiers == 0 &&
-        (event.key == KEY_ENTER || event.key == U' '))
+    if (event.IsKey(U' ') || (event.IsKey(KEY_ENTER) && style == ButtonStyle::Plain))
         return Press(event);
     return KIT_UNKNOWN;
+}
+
+bool IsRadio(const Object *object) {
+    return object && object->Class() == ObjectClass::Button &&
+           static_cast<const Button *>(object)->style == ButtonStyle::Radio;
+}
+
+std::vector<Button *> RadioGroup(const Button &radio) {
+    std::vector<Button *> run;
+    const Object *parent = radio.Parent();
+    if (!parent)
+        return {const_cast<Button *>(&radio)};
+    bool holds = false;
+    for (const auto &c : parent->Children()) {
+        if (IsRadio(c.get())) {
+            run.push_back(static_cast<Button *>(c.get()));
+            holds = holds || c.get() == &radio;
+        } else if (holds) {
+            break;
+        } else {
+            run.clear();
+        }
+    }
+    return run;
+}
+
+void MarkRadio(Button &radio) {
+    for (Button *b : RadioGroup(radio))
+        b->SetSelected(b == &radio);
 }
 
 int Button::Press(Event &cause) {
@@ -61,12 +98,8 @@ int Button::Press(Event &cause) {
     }
     if (style == ButtonStyle::CheckBox) {
         SetSelected(!IsSelected());
-    } else if (style == ButtonStyle::Radio && Parent()) {
-        for (const auto &c : Parent()->Children())
-            if (c.get() != this && c->Class() == ObjectClass::Button &&
-                static_cast<Button *>(c.get())->style == ButtonStyle::Radio)
-                c->SetSelected(false);
-        SetSelected(true);
+    } else if (style == ButtonStyle::Radio) {
+        MarkRadio(*this);
     }
     CallUser(cause, KIT_SELECT);
     if (flags & OF_SEND_MESSAGE)
@@ -90,20 +123,7 @@ void Prompt::Draw(const Painter &p) const {
 }
 
 void Group::Draw(const Painter &p) const {
-    const int w = place.width;
-    const int h = place.height;
-    for (int c = 1; c < w - 1; ++c) {
-        p.Put(c, 0, U'─', Paint::Client);
-        p.Put(c, h - 1, U'─', Paint::Client);
-    }
-    for (int r = 1; r < h - 1; ++r) {
-        p.Put(0, r, U'│', Paint::Client);
-        p.Put(w - 1, r, U'│', Paint::Client);
-    }
-    p.Put(0, 0, U'┌', Paint::Client);
-    p.Put(w - 1, 0, U'┐', Paint::Client);
-    p.Put(0, h - 1, U'└', Paint::Client);
-    p.Put(w - 1, h - 1, U'┘', Paint::Client);
+    p.Box(0, 0, place.width, place.height, SINGLE_BOX, Paint::Client);
     if (!Text().empty()) {
         p.Put(1, 0, U' ', Paint::Client);
         const int n = p.Text(2, 0, Text(), Paint::Client, Paint::Hot);
@@ -116,6 +136,17 @@ void Bar::Draw(const Painter &p) const {
     p.Fill(0, 0, place.width, place.height > 0 ? place.height : 1, U' ',
            Class() == ObjectClass::StatusBar ? Paint::Status : Paint::Menu);
     Object::Draw(p);
+}
+
+void Bar::SpanFields() {
+    for (const auto &f : Children()) {
+        const bool spans = std::find(spanning_.begin(), spanning_.end(), f.get()) != spanning_.end();
+        if (!spans && f->place.width > 0)
+            continue;
+        if (!spans)
+            spanning_.push_back(f.get());
+        f->place = {1, 0, place.width - 2, 1};
+    }
 }
 
 void ScrollBar::Draw(const Painter &p) const {

@@ -37,9 +37,11 @@ class Icon : public Object {
 
 enum class ButtonStyle { Plain, CheckBox, Radio };
 
-// A button: pressing toggles a check box, marks a radio button (and unmarks the radio
-// buttons beside it), calls the user function with KIT_SELECT and, with
-// OF_SEND_MESSAGE, puts an event whose code is the button's value.
+// A button: pressing toggles a check box, marks a radio button (and unmarks the others
+// of its group), calls the user function with KIT_SELECT and, with OF_SEND_MESSAGE, puts
+// an event whose code is the button's value. Space presses any button, Enter only a
+// plain one (on a check box or radio button Enter is the window's: its default button).
+// A plain button with OF_DEFAULT is drawn as the default while Enter would press it.
 class Button : public Object {
   public:
     explicit Button(std::string_view label = {}, ButtonStyle style = ButtonStyle::Plain);
@@ -49,6 +51,14 @@ class Button : public Object {
     int HandleEvent(Event &event) override;
     int Press(Event &cause) override;
 };
+
+// Whether `object` is a radio button.
+bool IsRadio(const Object *object);
+// A radio button's group: the unbroken run of radio buttons among its parent's children
+// that holds it, in order. The group is one Tab stop, and its buttons exclude each other.
+std::vector<Button *> RadioGroup(const Button &radio);
+// Marks `radio` and unmarks the others of its group, without calling anything.
+void MarkRadio(Button &radio);
 
 // Static text; its hot letter makes the next control current.
 class Prompt : public Object {
@@ -123,11 +133,17 @@ class Bar : public Object {
   public:
     explicit Bar(ObjectClass cls) : Object(cls) {}
     void Draw(const Painter &painter) const override;
+    // Fields that came without a width of their own span the bar, less a blank cell at
+    // either end, at whatever width the bar has now.
+    void SpanFields();
+
+  private:
+    std::vector<const Object *> spanning_;
 };
 
-// The menu bar. F10 or an Alt+letter opens one of its pull-down items; arrows move, Enter
-// chooses (the item's user function gets KIT_SELECT; without one, an event with the item's
-// value is put), Esc closes. The highlighted item's user function gets KIT_CURRENT and,
+// The menu bar. F10 (F9 and Alt alone too) or an Alt+letter opens one of its pull-down
+// items; arrows move, Enter chooses (the item's user function gets KIT_SELECT; without one,
+// an event with the item's value is put), Esc closes. The highlighted item's user function gets KIT_CURRENT and,
 // when the highlight leaves it, KIT_NOT_CURRENT.
 class PopUpItem;
 class PullDownMenu : public Object {

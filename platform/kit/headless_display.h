@@ -10,6 +10,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace kit {
 
@@ -31,8 +32,10 @@ class HeadlessDisplay : public Display {
     std::string Row(int row) const;
     int Beeps() const { return beeps_; }
     int Flushes() const { return flushes_; }
+    // How many flushes changed the row: what a terminal would have had to write.
+    int RowWrites(int row) const;
 
-    void Flush() override { ++flushes_; }
+    void Flush() override;
     void Beep() override { ++beeps_; }
     Input ReadInput(Event &event, bool wait) override;
 
@@ -46,6 +49,8 @@ class HeadlessDisplay : public Display {
     std::deque<Item> script_;
     int beeps_ = 0;
     int flushes_ = 0;
+    std::vector<Cell> flushed_; // the grid at the last flush
+    std::vector<int> rowWrites_;
 };
 
 } // namespace kit

@@ -1,6 +1,7 @@
 #include "platform/kit/storage.h"
 
 #include "platform/kit/controls.h"
+#include "platform/kit/gauge.h"
 #include "platform/kit/environment.h"
 #include "platform/kit/window.h"
 
@@ -182,6 +183,8 @@ std::unique_ptr<Object> MakeObject(const std::string &cls, const json &o) {
         return std::make_unique<Bar>(ObjectClass::ToolBar);
     if (cls == "statusBar")
         return std::make_unique<Bar>(ObjectClass::StatusBar);
+    if (cls == "gauge")
+        return std::make_unique<Gauge>();
     Fail("unknown class \"" + cls + "\"");
 }
 
@@ -199,9 +202,9 @@ void Common(const json &o, Object &obj) {
         if (obj.place.height == 0)
             obj.place.height = 1;
     }
-    const std::string fn = Str(o, "userFunction");
-    if (!fn.empty())
-        obj.userFunction = FindUserFunction(fn);
+    obj.userFunctionName = Str(o, "userFunction");
+    if (!obj.userFunctionName.empty())
+        obj.userFunction = FindUserFunction(obj.userFunctionName);
     obj.Enable(Bool(o, "enabled", true));
     obj.SetSelected(Bool(o, "selected", false));
 }

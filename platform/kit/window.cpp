@@ -17,16 +17,35 @@ bool IsFramePart(ObjectClass c) {
            c == ObjectClass::MaximizeButton;
 }
 
+// F10 opens the menu bar; so do F9 and Alt alone, for terminals without F10 (vt100).
+bool IsMenuKey(const Event &e) {
+    return e.key == KEY_ALT || (e.modifiers == 0 && (e.key == KeyF(10) || e.key == KeyF(9)));
+}
+
 // A plain letter picks a hot key only where it has no use of its own: on a button, or
 // when nothing is current.
 bool LettersPickHotKeys(const Object *o) { return !o || o->Class() == ObjectClass::Button; }
 
-// Box-drawing sets: the current window has a double frame.
-struct FrameChars {
-    char32_t h, v, tl, tr, bl, br;
-};
-constexpr FrameChars kSingle{U'─', U'│', U'┌', U'┐', U'└', U'┘'};
-constexpr FrameChars kDouble{U'═', U'║', U'╔', U'╗', U'╚', U'╝'};
+// Where the focus enters a Tab stop: a radio group on its marked choice, when that can be
+// current.
+Object *EntryOf(Object *o) {
+    if (!IsRadio(o))
+        return o;
+    for (Button *b : RadioGroup(static_cast<Button &>(*o)))
+        if (b->IsSelected() && b->IsSelectable())
+            return b;
+    return o;
+}
+
+// The Tab stop an object belongs to: a radio group is one stop, named by its first button.
+const Object *StopOf(const Object *o) {
+    return IsRadio(o) ? RadioGroup(static_cast<const Button &>(*o)).front() : o;
+}
+
+bool IsPlainButton(const Object *o) {
+    return o && o->Class() == ObjectClass::Button &&
+           static_cast<const Button *>(o)->style == ButtonStyle::Plain;
+}
 
 } // namespace
 
@@ -92,11 +111,25 @@ void Window::Layout() {
         } else if (c->Class() == ObjectClass::StatusBar) {
             const int h = c->place.height > 0 ? c->place.height : 1;
             c->place = {b, place.height - b - h, inner, h};
-            for (const auto &f : c->Children())
-                if (f->place.width <= 0)
-                    f->place = {1, 0, inner - 2, 1}; // a blank cell at either end
+            if (auto *bar = dynamic_cast<Bar *>(c.get()))
+                bar->SpanFields();
         }
     }
+}
+
+int Window::BindUserFunction(std::string_view name, const UserFunction &function) {
+    int bound = 0;
+    auto walk = [&](auto &self, Object &o) -> void {
+        for (const auto &c : o.Children()) {
+            if (c->userFunctionName == name) {
+                c->userFunction = function;
+                ++bound;
+            }
+            self(self, *c);
+        }
+    };
+    walk(walk, *this);
+    return bound;
 }
 
 void Window::ForgetObject(const Object *subtree) {
@@ -121,7 +154,24 @@ void Window::CollectSelectable(const Object &from, std::vector<Object *> &out) c
 Object *Window::FirstSelectable() const {
     std::vector<Object *> all;
     CollectSelectable(*this, all);
-    return all.empty() ? nullptr : all.front();
+    return all.empty() ? nullptr : EntryOf(all.front());
+}
+
+Object *Window::DefaultButton() const {
+    std::vector<Object *> all;
+    CollectSelectable(*this, all);
+    for (Object *o : all)
+        if (IsPlainButton(o) && (o->flags & OF_DEFAULT))
+            return o;
+    return nullptr;
+}
+
+bool Window::EnterPressesDefault() const {
+    if (!current_)
+        return true;
+    if (current_->Class() == ObjectClass::VerticalList)
+        return false;
+    return !IsPlainButton(current_) || current_ == DefaultButton();
 }
 
 bool Window::SetCurrent(Object *object, Event *cause) {
@@ -145,16 +195,42 @@ bool Window::SetCurrent(Object *object, Event *cause) {
 bool Window::MoveCurrent(int step) {
     std::vector<Object *> all;
     CollectSelectable(*this, all);
-    if (all.empty())
+    // The first object of each Tab stop; a radio group's buttons stand side by side.
+    std::vector<Object *> stops;
+    for (Object *o : all)
+        if (stops.empty() || StopOf(o) != StopOf(stops.back()))
+            stops.push_back(o);
+    if (stops.empty())
         return false;
     int at = -1;
-    for (std::size_t i = 0; i < all.size(); ++i)
-        if (all[i] == current_)
+    const Object *here = current_ ? StopOf(current_) : nullptr;
+    for (std::size_t i = 0; i < stops.size(); ++i)
+        if (StopOf(stops[i]) == here)
             at = static_cast<int>(i);
-    const int n = static_cast<int>(all.size());
+    const int n = static_cast<int>(stops.size());
     const int next = at < 0 ? (step > 0 ? 0 : n - 1) : ((at + step) % n + n) % n;
     Event e = Event::Key(step > 0 ? KEY_TAB : KEY_BACKTAB);
-    return SetCurrent(all[static_cast<std::size_t>(next)], &e);
+    return SetCurrent(EntryOf(stops[static_cast<std::size_t>(next)]), &e);
+}
+
+bool Window::MoveInRadioGroup(int step, Event &cause) {
+    if (!IsRadio(current_))
+        return false;
+    std::vector<Button *> group;
+    for (Button *b : RadioGroup(static_cast<Button &>(*current_)))
+        if (b->IsSelectable())
+            group.push_back(b);
+    const int n = static_cast<int>(group.size());
+    int at = 0;
+    for (int i = 0; i < n; ++i)
+        if (group[static_cast<std::size_t>(i)] == current_)
+            at = i;
+    Button *next = group[static_cast<std::size_t>(((at + step) % n + n) % n)];
+    if (next != current_) {
+        SetCurrent(next, &cause);
+        next->Press(cause);
+    }
+    return true;
 }
 
 bool Window::PressHotKey(char32_t letter, Event &event) {
@@ -180,7 +256,7 @@ bool Window::PressHotKey(char32_t letter, Event &event) {
         if (o->Class() == ObjectClass::Prompt || o->Class() == ObjectClass::Group) {
             for (std::size_t k = i + 1; k < order.size(); ++k)
                 if (order[k]->IsSelectable())
-                    return SetCurrent(order[k], &event);
+                    return SetCurrent(EntryOf(order[k]), &event);
             continue;
         }
         if (!o->IsSelectable())
@@ -219,7 +295,7 @@ int Window::HandleKey(Event &event) {
     }
     const char32_t key = event.key;
     const int mods = event.modifiers;
-    if (menu && key == KeyF(10) && mods == 0) {
+    if (menu && IsMenuKey(event)) {
         menu->Open(0, event);
         return E_KEY;
     }
@@ -241,6 +317,10 @@ int Window::HandleKey(Event &event) {
         PutEvent(KIT_CLOSE);
         return KIT_CLOSE;
     }
+    const bool forward = (key == KEY_DOWN || key == KEY_RIGHT) && mods == 0;
+    const bool back = (key == KEY_UP || key == KEY_LEFT) && mods == 0;
+    if ((forward || back) && MoveInRadioGroup(forward ? +1 : -1, event))
+        return E_KEY;
     if ((key == KEY_TAB && mods == 0) || (key == KEY_DOWN && mods == 0) ||
         (key == KEY_RIGHT && mods == 0)) {
         MoveCurrent(+1);
@@ -252,13 +332,10 @@ int Window::HandleKey(Event &event) {
         return E_KEY;
     }
     if (key == KEY_ENTER && mods == 0) {
-        std::vector<Object *> all;
-        CollectSelectable(*this, all);
-        for (Object *o : all)
-            if (o->Class() == ObjectClass::Button && (o->flags & OF_DEFAULT)) {
-                o->Press(event);
-                return E_KEY;
-            }
+        if (Object *button = DefaultButton()) {
+            button->Press(event);
+            return E_KEY;
+        }
         return KIT_UNKNOWN;
     }
     if (mods == 0 && key > U' ' && key < KEY_SPECIAL && LettersPickHotKeys(current_) &&
@@ -327,22 +404,9 @@ void Window::Draw(const Painter &p) const {
         p.Shade(2, h, w, 1);
     }
     p.Fill(0, 0, w, h, U' ', Paint::Client);
-    if (HasBorder()) {
-        const FrameChars &f = active ? kDouble : kSingle;
-        const Paint fp = active ? Paint::FrameCurrent : Paint::Frame;
-        for (int c = 1; c < w - 1; ++c) {
-            p.Put(c, 0, f.h, fp);
-            p.Put(c, h - 1, f.h, fp);
-        }
-        for (int r = 1; r < h - 1; ++r) {
-            p.Put(0, r, f.v, fp);
-            p.Put(w - 1, r, f.v, fp);
-        }
-        p.Put(0, 0, f.tl, fp);
-        p.Put(w - 1, 0, f.tr, fp);
-        p.Put(0, h - 1, f.bl, fp);
-        p.Put(w - 1, h - 1, f.br, fp);
-    }
+    if (HasBorder()) // the current window has a double frame
+        p.Box(0, 0, w, h, active ? DOUBLE_BOX : SINGLE_BOX,
+              active ? Paint::FrameCurrent : Paint::Frame);
     bool hasSystem = false;
     for (const auto &c : Children())
         hasSystem |= c->Class() == ObjectClass::SystemButton;

@@ -42,6 +42,10 @@ class Window : public Object {
     void SetTitle(std::string_view text);
     std::string Title() const;
 
+    // Gives every descendant whose definition names the user function `name` the
+    // function `function` instead (a lambda that holds the dialog); returns how many.
+    int BindUserFunction(std::string_view name, const UserFunction &function);
+
     // The modal run: shows the window on top, modal, and handles events until EndModal
     // is called (Exec returns its result), the window is taken off (EXEC_CLOSED), or the
     // program is to end (EXEC_EXIT; the exit event is put back in the queue for the
@@ -60,8 +64,13 @@ class Window : public Object {
     bool SetCurrent(Object *object, Event *cause = nullptr);
     // Clears the current object if it lies in `subtree` (which is leaving the window).
     void ForgetObject(const Object *subtree);
-    // The first object that can be current, in definition order.
+    // Where the focus enters first: the first Tab stop, in definition order.
     Object *FirstSelectable() const;
+    // The button Enter presses wherever the focus is, except on another plain button or
+    // in a list: the first selectable plain button with OF_DEFAULT, or nullptr.
+    Object *DefaultButton() const;
+    // Whether Enter would press the default button now.
+    bool EnterPressesDefault() const;
 
     // Whether Centre() placed the window (the manager centres it again on resize).
     bool centred = false;
@@ -85,6 +94,7 @@ class Window : public Object {
     int HandleKey(Event &event);
     int HandleMouse(Event &event);
     bool MoveCurrent(int step);
+    bool MoveInRadioGroup(int step, Event &cause);
     bool PressHotKey(char32_t letter, Event &event);
     Object *ObjectAt(int column, int row) const;
     void CollectSelectable(const Object &from, std::vector<Object *> &out) const;

@@ -3,18 +3,23 @@
 #define VELM_TESTS_BOARDLIB_BOARD_FIXTURE_H
 
 #include <cstdint>
+#include <memory>
 
 #include "platform/board/emulated_board.h"
+#include "tests/boardlib/watched_board.h"
 
 namespace testing_des {
 
-// Takes every device off the library's bus, plugs in a new board and zeroes the counts.
+// Takes every device off the library's bus, plugs in a new board (watched for polls
+// without bound) and zeroes the counts.
 inline board::EmulatedBoard &FreshBoard(std::uint16_t base = 0x300,
                                         board::BoardFaults faults = {}) {
     board::EmulatedBus &bus = board::SystemEmulatedBus();
     bus.UnplugAll();
     bus.ResetCounts();
-    return board::PlugBoard(bus, base, faults);
+    auto &watched = static_cast<WatchedBoard &>(
+        bus.Plug(base, board::kPortSpan, std::make_unique<WatchedBoard>(faults)));
+    return watched.board_;
 }
 
 } // namespace testing_des

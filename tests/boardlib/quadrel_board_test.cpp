@@ -329,22 +329,6 @@ TEST(Quadrel, MarkerMissingDuringInitialisationIsAnAccessError) {
     EXPECT_EQ(device.board_.ProtocolErrors(), 0u);
 }
 
-// A board whose chip stops answering in the middle of a run: once stalled, the cipher
-// status keeps the given bits set while the data still flows.
-class StallingBoard final : public board::PortDevice {
-  public:
-    explicit StallingBoard(BoardFaults faults) : board_(faults) {}
-    std::uint8_t Read8(std::uint16_t o) override {
-        const std::uint8_t v = board_.Read8(o);
-        return o == board::kCipherIndexPort ? v | stuckBits : v;
-    }
-    std::uint16_t Read16(std::uint16_t o) override { return board_.Read16(o); }
-    void Write8(std::uint16_t o, std::uint8_t v) override { board_.Write8(o, v); }
-    void Write16(std::uint16_t o, std::uint16_t v) override { board_.Write16(o, v); }
-    board::EmulatedBoard board_;
-    std::uint8_t stuckBits = 0;
-};
-
 // Every status poll of the stream path gives up with BOARD_E_TIMEOUT: before the first
 // input, and before an output of the unpipelined and of the pipelined form. The chip is
 // stopped, interrupts are on, and the board serves the next request once it answers.
@@ -359,9 +343,10 @@ TEST(Quadrel, StreamPathGivesUpOnAChipThatStopsAnswering) {
     for (const Case &c : cases) {
         SCOPED_TRACE(testing::Message() << "bits " << int(c.stuck) << ", " << c.blocks);
         Bus().UnplugAll();
-        auto &device = static_cast<StallingBoard &>(
+        // Once stalled, the chip keeps the given status bits set while the data still flows.
+        auto &device = static_cast<WatchedBoard &>(
             Bus().Plug(0x300, board::kPortSpan,
-                       std::make_unique<StallingBoard>(Faults(true, false, false, false, false))));
+                       std::make_unique<WatchedBoard>(Faults(true, false, false, false, false))));
         ASSERT_EQ(INITQUADREL(0x300), 0);
 
         device.stuckBits = c.stuck;

@@ -5,7 +5,7 @@
 #include <pty.h>
 #include <sys/stat.h>
 
-#include "app/filecrypt/result_codes.h"
+#include "app/cipher/result_codes.h"
 #include "tests/cli/cli_runner.h"
 
 namespace {
@@ -104,6 +104,26 @@ TEST_F(Cli, TheExitStatusIsTheCodeOfTheFirstFileNotDone) {
     EXPECT_EQ(r.status, CRYPT_WRONG_KEY);
     EXPECT_EQ(r.err, "Falscher Schlüssel für die Datei:\n" + a +
                          "\nFalscher Schlüssel für die Datei:\n" + c + "\n");
+}
+
+// With two different codes the status tells the first file not done from the last.
+TEST_F(Cli, OfTwoDifferentCodesTheFirstIsTheExitStatus) {
+    const std::string plain = File("plain.txt", "not encrypted");
+    const std::string missing = program / "gone.txt";
+    const struct {
+        std::vector<std::string> files;
+        int status;
+    } cases[] = {
+        {{plain, missing}, CRYPT_NOT_ENCRYPTED},
+        {{missing, plain}, CRYPT_READ_ERROR},
+    };
+    for (const auto &c : cases) {
+        std::vector<std::string> args = {"decrypt", kKeyArg};
+        args.insert(args.end(), c.files.begin(), c.files.end());
+        CliResult r = program.Run(args);
+        EXPECT_EQ(r.status, c.status) << c.files[0] << " then " << c.files[1] << "\n" << r.err;
+    }
+    EXPECT_EQ(ReadFile(plain), "not encrypted");
 }
 
 TEST_F(Cli, CheckChangesNothing) {

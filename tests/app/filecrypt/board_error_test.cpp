@@ -6,12 +6,12 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "app/filecrypt/cipher_select.h"
+#include "app/cipher/cipher_select.h"
+#include "app/cipher/keycheck.h"
+#include "app/cipher/result_codes.h"
 #include "app/filecrypt/cryptheader.h"
 #include "app/filecrypt/file_image.h"
 #include "app/filecrypt/file_seal.h"
-#include "app/filecrypt/keycheck.h"
-#include "app/filecrypt/result_codes.h"
 #include "tests/app/filecrypt/file_image_fixture.h"
 
 namespace {
@@ -36,8 +36,8 @@ TEST_F(NoBoard, HeaderStepsFail) {
     CRYPTHEADER h;
     Block k = key, iv{};
     EXPECT_EQ(PrepareHeader(h, k.data(), CIPHER_BOARD), CRYPT_BOARD_ERROR);
-    EXPECT_EQ(MakeInitialValue(h, k.data(), CIPHER_BOARD, 1766376009, iv.data()),
-              CRYPT_BOARD_ERROR);
+    const std::uint8_t seed[8] = {'7', '6', '6', '3', '7', '6', '0', '0'};
+    EXPECT_EQ(MakeInitialValue(h, k.data(), CIPHER_BOARD, seed, iv.data()), CRYPT_BOARD_ERROR);
 
     fixture::FileSpec spec;
     spec.plain = fixture::Pattern(30);

@@ -7,9 +7,9 @@
 #include <filesystem>
 #include <unistd.h>
 
-#include "app/filecrypt/cipher_select.h"
+#include "app/cipher/cipher_select.h"
+#include "app/cipher/result_codes.h"
 #include "app/filecrypt/crypt_engine.h"
-#include "app/filecrypt/result_codes.h"
 #include "platform/dos/fault_file_system.h"
 #include "tests/app/filecrypt/engine_fixture.h"
 
@@ -17,6 +17,16 @@ namespace {
 
 using namespace engine_test;
 
+// The encrypted file with another plainLength (bytes 7 to 10, little-endian).
+std::string WithPlainLength(std::string file, std::uint32_t length) {
+    for (int i = 0; i < 4; ++i)
+        file[7 + i] = static_cast<char>(length >> (8 * i));
+    return file;
+}
+
+// A cut or padded file, or one whose plainLength does not fit its data part, is never
+// taken for its plain contents: with the seal check the seal tells, without it the
+// length does.
 struct DamagedFile : EngineFixture {
     std::string plain = Pattern(40000, 3);
     std::string Encrypted(bool sealed) {
@@ -43,15 +53,23 @@ TEST_F(DamagedFile, EachDamageGivesItsCode) {
         {"data not a multiple of 8, sealed", sealed.substr(0, 64 + 1003), true, CRYPT_SEAL_MISMATCH,
          0},
         {"junk after the data, sealed", sealed + "junk", true, CRYPT_SEAL_MISMATCH, 0},
-        {"cut in the data", unsealed.substr(0, 64 + 20000), false, CRYPT_OK, 20000},
-        {"data not a multiple of 8", unsealed.substr(0, 64 + 1003), false, CRYPT_OK, 1000},
-        {"junk after the data", unsealed + std::string(100, 'j'), false, CRYPT_OK, 40000},
+        {"complete", unsealed, false, CRYPT_OK, 40000},
+        {"cut in the data", unsealed.substr(0, 64 + 20000), false, CRYPT_BAD_HEADER, 0},
+        {"data not a multiple of 8", unsealed.substr(0, 64 + 1003), false, CRYPT_BAD_HEADER, 0},
+        {"one block short", unsealed.substr(0, unsealed.size() - 8), false, CRYPT_BAD_HEADER, 0},
+        {"junk after the data", unsealed + std::string(100, 'j'), false, CRYPT_BAD_HEADER, 0},
+        {"one block more", unsealed + std::string(8, 'j'), false, CRYPT_BAD_HEADER, 0},
+        {"plainLength one more", WithPlainLength(unsealed, 40001), false, CRYPT_BAD_HEADER, 0},
+        {"plainLength a block less", WithPlainLength(unsealed, 39992), false, CRYPT_BAD_HEADER, 0},
+        {"plainLength a byte less", WithPlainLength(unsealed, 39999), false, CRYPT_OK, 39999},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         MakeFile(c.bytes, 0444);
+        const bool headerFits = c.code == CRYPT_SEAL_MISMATCH || c.code == CRYPT_OK ||
+                                (c.code == CRYPT_BAD_HEADER && c.bytes.size() >= 64);
         EXPECT_EQ(CheckOneFile(path, kKey, true, CIPHER_SOFTWARE),
-                  c.code == CRYPT_SEAL_MISMATCH || c.code == CRYPT_OK ? CRYPT_OK : c.code);
+                  headerFits ? CRYPT_OK : c.code);
         int r = DecryptOneFile(path, kKey, c.checkSeal, CIPHER_SOFTWARE);
         EXPECT_EQ(r, c.code);
         if (r == CRYPT_SEAL_MISMATCH) {
@@ -76,9 +94,9 @@ TEST_F(EngineFixture, AFileThatVanishesAfterTheCheckIsAReadError) {
 }
 
 // A file changed while the engine reads it: the engine notices and keeps the file as
-// it now stands.
+// it now stands. Rewrite keeps the length and changes only the bytes and the time.
 std::string gChangePath;
-enum class Change { Grow, Replace } gChange;
+enum class Change { Grow, Rewrite, Replace } gChange;
 bool gChanged = false;
 void ChangeTheFile(std::uint64_t, std::uint64_t) {
     if (gChanged)
@@ -88,14 +106,32 @@ void ChangeTheFile(std::uint64_t, std::uint64_t) {
         std::FILE *f = std::fopen(gChangePath.c_str(), "ab");
         std::fputs("appended while encrypting", f);
         std::fclose(f);
+    } else if (gChange == Change::Rewrite) {
+        std::FILE *f = std::fopen(gChangePath.c_str(), "r+b");
+        std::fputs("REWRITTEN", f);
+        std::fclose(f);
     } else {
         WriteFile(gChangePath + ".new", "a new file");
         std::rename((gChangePath + ".new").c_str(), gChangePath.c_str());
     }
 }
 
+// What the file holds after the change, given what it held before.
+std::string Changed(const std::string &before, Change change) {
+    switch (change) {
+    case Change::Grow:
+        return before + "appended while encrypting";
+    case Change::Rewrite:
+        return "REWRITTEN" + before.substr(9);
+    case Change::Replace:
+        break;
+    }
+    return "a new file";
+}
+
 TEST_F(EngineFixture, AFileThatChangesDuringTheRunIsKeptAsItNowIs) {
-    for (Change change : {Change::Grow, Change::Replace}) {
+    for (Change change : {Change::Grow, Change::Rewrite, Change::Replace}) {
+        SCOPED_TRACE(static_cast<int>(change));
         MakeFile(Pattern(100000));
         gChangePath = path;
         gChange = change;
@@ -104,9 +140,27 @@ TEST_F(EngineFixture, AFileThatChangesDuringTheRunIsKeptAsItNowIs) {
         const int r = EncryptOneFile(path, kKey, false, CIPHER_SOFTWARE);
         SetCryptProgress(nullptr);
         EXPECT_EQ(r, CRYPT_READ_ERROR);
-        EXPECT_EQ(ReadFile(path), change == Change::Grow
-                                      ? Pattern(100000) + "appended while encrypting"
-                                      : "a new file");
+        EXPECT_EQ(ReadFile(path), Changed(Pattern(100000), change));
+        EXPECT_EQ(NamesIn(dir.Path()), OnlyTheFile());
+    }
+}
+
+TEST_F(EngineFixture, AnEncryptedFileThatChangesDuringTheRunIsKeptAsItNowIs) {
+    for (Change change : {Change::Grow, Change::Rewrite, Change::Replace}) {
+        SCOPED_TRACE(static_cast<int>(change));
+        MakeFile(Pattern(100000));
+        ASSERT_EQ(EncryptOneFile(path, kKey, false, CIPHER_SOFTWARE), CRYPT_OK);
+        ::chmod(path.c_str(), 0640); // writable for the change, even without root
+        const std::string encrypted = ReadFile(path);
+        gChangePath = path;
+        gChange = change;
+        gChanged = false;
+        SetCryptProgress(ChangeTheFile);
+        const int r = DecryptOneFile(path, kKey, false, CIPHER_SOFTWARE);
+        SetCryptProgress(nullptr);
+        ASSERT_TRUE(gChanged);
+        EXPECT_EQ(r, CRYPT_READ_ERROR);
+        EXPECT_EQ(ReadFile(path), Changed(encrypted, change));
         EXPECT_EQ(NamesIn(dir.Path()), OnlyTheFile());
     }
 }

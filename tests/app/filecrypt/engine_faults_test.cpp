@@ -5,13 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <set>
 
-#include "app/filecrypt/cipher_select.h"
+#include "app/cipher/cipher_select.h"
+#include "app/cipher/result_codes.h"
 #include "app/filecrypt/crypt_engine.h"
-#include "app/filecrypt/result_codes.h"
 #include "platform/dos/fault_file_system.h"
 #include "tests/app/filecrypt/engine_fixture.h"
 
@@ -34,19 +35,22 @@ const std::map<FileOp, std::set<int>> kAllowed = {
     {FileOp::Chown, {CRYPT_OK}},
     {FileOp::Stat, {CRYPT_READ_ERROR, CRYPT_WRITE_ERROR, CRYPT_OK}},
     {FileOp::SetTimes, {CRYPT_WRITE_ERROR}},
-    {FileOp::Link, {CRYPT_OK}},
+    {FileOp::Link, {CRYPT_WRITE_ERROR}},
     {FileOp::Truncate, {CRYPT_WRITE_ERROR}},
+    {FileOp::Lock, {CRYPT_READ_ERROR}},
+    {FileOp::Xattr, {CRYPT_WRITE_ERROR}},
 };
 
-const FileOp kAllOps[] = {FileOp::Open,  FileOp::Read,    FileOp::Write,  FileOp::Seek,
-                          FileOp::Fsync, FileOp::Close,   FileOp::Rename, FileOp::Unlink,
-                          FileOp::Chmod, FileOp::Chown,   FileOp::Stat,   FileOp::SetTimes,
-                          FileOp::Link,  FileOp::Truncate};
+const FileOp kAllOps[] = {FileOp::Open,  FileOp::Read,     FileOp::Write,  FileOp::Seek,
+                          FileOp::Fsync, FileOp::Close,    FileOp::Rename, FileOp::Unlink,
+                          FileOp::Chmod, FileOp::Chown,    FileOp::Stat,   FileOp::SetTimes,
+                          FileOp::Link,  FileOp::Truncate, FileOp::Lock,   FileOp::Xattr};
 
 const char *OpName(FileOp op) {
-    static const char *const names[] = {"open",  "read",   "write",  "seek",    "fsync",
-                                        "close", "rename", "unlink", "chmod",   "chown",
-                                        "stat",  "times",  "link",   "truncate"};
+    static const char *const names[] = {"open",  "read",   "write",  "seek",     "fsync",
+                                        "close", "rename", "unlink", "chmod",    "chown",
+                                        "stat",  "times",  "link",   "truncate", "lock",
+                                        "xattr"};
     return names[static_cast<int>(op)];
 }
 
@@ -57,8 +61,6 @@ struct Scenario {
     std::function<int(const std::string &)> run;
     // Checks the file after run returned 0 (or 160).
     std::function<void(EngineFiles &)> expectDone;
-    bool modeMayLoseReadOnly = false; // a failed seal check takes read-only off
-    bool questionFileMayStay = false; // FinishSealQuestion may keep the empty output file
 };
 
 const std::string kPlain = Pattern(3 * 32768 + 1001, 7);
@@ -99,16 +101,14 @@ std::vector<Scenario> Scenarios() {
          ExpectDecryptsToPlain},
         {"decrypt", [](EngineFiles &f) { MakeEncrypted(f, true); }, decrypt(false), ExpectPlain},
         {"decrypt with seal check", [](EngineFiles &f) { MakeEncrypted(f, true); }, decrypt(true),
-         ExpectPlain, true},
+         ExpectPlain},
         {"finish: decrypt anyway", waitingForQuestion,
-         [](const std::string &p) { return FinishSealQuestion(p, kKey, true); }, ExpectPlain, false,
-         true},
+         [](const std::string &p) { return FinishSealQuestion(p, kKey, true); }, ExpectPlain},
         {"finish: keep", waitingForQuestion,
          [](const std::string &p) { return FinishSealQuestion(p, kKey, false); },
          [](EngineFiles &f) {
              EXPECT_EQ(ReadFile(f.path).size(), 64 + (kPlain.size() + 7) / 8 * 8);
-         },
-         false, true},
+         }},
     };
 }
 
@@ -151,7 +151,6 @@ TEST_P(EngineFaults, EveryFailingCallLeavesTheOriginalOrTheFinishedFile) {
         EngineFiles f;
         scenario.prepare(f);
         const FileState before = StateOf(f.path);
-        const std::set<std::string> namesBefore = NamesIn(f.dir.Path());
         int r;
         {
             dos::ScopedFaultFs fs;
@@ -171,18 +170,13 @@ TEST_P(EngineFaults, EveryFailingCallLeavesTheOriginalOrTheFinishedFile) {
         if (fault.op == FileOp::Unlink) {
             // The failed call itself may leave one name behind.
             EXPECT_LE(names.size(), 2u);
-        } else if (r != CRYPT_OK && scenario.questionFileMayStay) {
-            EXPECT_TRUE(names == namesBefore || names == f.OnlyTheFile());
         } else {
             EXPECT_EQ(names, f.OnlyTheFile());
         }
         if (r == CRYPT_OK) {
             scenario.expectDone(f);
         } else {
-            FileState after = StateOf(f.path);
-            if (scenario.modeMayLoseReadOnly)
-                after.mode = before.mode;
-            EXPECT_TRUE(after == before) << "the original changed";
+            EXPECT_TRUE(StateOf(f.path) == before) << "the original changed";
         }
     }
 }
@@ -211,6 +205,90 @@ TEST_F(EngineFault, TooLittleFreeSpaceIsRefusedBeforeAnythingIsWritten) {
     EXPECT_EQ(fs->Calls(FileOp::Write), 0);
     EXPECT_TRUE(StateOf(path) == before);
     EXPECT_EQ(NamesIn(dir.Path()), OnlyTheFile());
+}
+
+// The free space must hold the file's whole blocks: exactly that many go ahead, one
+// fewer refuses before anything is written, in both directions.
+TEST_F(EngineFault, FreeSpaceIsComparedWithTheWholeBlocksOfTheFile) {
+    const struct {
+        bool decrypt;
+        int spareBlocks;
+        int code;
+    } cases[] = {
+        {false, 0, CRYPT_OK},
+        {false, -1, CRYPT_NO_SPACE},
+        {true, 0, CRYPT_OK},
+        {true, -1, CRYPT_NO_SPACE},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << (c.decrypt ? "decrypt" : "encrypt") << ", "
+                                        << c.spareBlocks << " spare blocks");
+        if (c.decrypt)
+            MakeEncrypted(*this, false);
+        else
+            MakeFile(kPlain);
+        const FileState before = StateOf(path);
+        const auto blocks = static_cast<fsblkcnt_t>(before.bytes.size() / 4096);
+        dos::ScopedFaultFs fs;
+        fs->FakeFreeSpace(4096, blocks + static_cast<fsblkcnt_t>(c.spareBlocks));
+        const int r = c.decrypt ? DecryptOneFile(path, kKey, false, CIPHER_SOFTWARE)
+                                : EncryptOneFile(path, kKey, false, CIPHER_SOFTWARE);
+        EXPECT_EQ(r, c.code);
+        if (c.code == CRYPT_NO_SPACE) {
+            EXPECT_EQ(fs->Calls(FileOp::Write), 0);
+            EXPECT_TRUE(StateOf(path) == before);
+        } else if (c.decrypt) {
+            EXPECT_EQ(ReadFile(path), kPlain);
+        }
+        EXPECT_EQ(NamesIn(dir.Path()), OnlyTheFile());
+    }
+}
+
+// The size of the output this process holds open in folder: a descriptor on a file
+// there other than the one processed, named or not (an unnamed one shows as "#N").
+std::uintmax_t OpenOutputSize(const std::string &folder, const std::string &processed) {
+    for (auto &e : std::filesystem::directory_iterator("/proc/self/fd")) {
+        std::error_code ec;
+        const std::string target = std::filesystem::read_symlink(e.path(), ec).string();
+        if (ec || target.rfind(folder, 0) != 0 || target == processed)
+            continue;
+        struct stat st;
+        if (::stat(e.path().c_str(), &st) == 0 && S_ISREG(st.st_mode))
+            return static_cast<std::uintmax_t>(st.st_size);
+    }
+    return 0;
+}
+
+// The output is on the disk before it takes the file's name: the first fsync comes once
+// the output holds all its bytes, after the last write before the names change.
+TEST_F(EngineFault, TheOutputIsSyncedWhenCompleteAndBeforeItTakesTheName) {
+    for (bool decrypt : {false, true}) {
+        SCOPED_TRACE(decrypt ? "decrypt" : "encrypt sealed");
+        const auto run = [&](FileOp op, std::function<void(dos::FaultFileSystem &)> at) {
+            if (decrypt)
+                MakeEncrypted(*this, true);
+            else
+                MakeFile(kPlain);
+            dos::ScopedFaultFs fs;
+            fs->RunBeforeNth(op, 1, [&] { at(*fs); });
+            const int r = decrypt ? DecryptOneFile(path, kKey, true, CIPHER_SOFTWARE)
+                                  : EncryptOneFile(path, kKey, true, CIPHER_SOFTWARE);
+            EXPECT_EQ(r, CRYPT_OK);
+        };
+        int writesAtSync = -1, renamesAtSync = -1, writesAtRename = -1;
+        std::uintmax_t outputSizeAtSync = 0;
+        run(FileOp::Fsync, [&](dos::FaultFileSystem &fs) {
+            writesAtSync = fs.Calls(FileOp::Write);
+            renamesAtSync = fs.Calls(FileOp::Rename);
+            outputSizeAtSync = OpenOutputSize(dir.Path(), path);
+        });
+        EXPECT_EQ(renamesAtSync, 0);
+        EXPECT_EQ(outputSizeAtSync, ReadFile(path).size());
+        run(FileOp::Rename,
+            [&](dos::FaultFileSystem &fs) { writesAtRename = fs.Calls(FileOp::Write); });
+        EXPECT_EQ(writesAtSync, writesAtRename);
+        EXPECT_GT(writesAtSync, 0);
+    }
 }
 
 TEST_F(EngineFault, AFailingOutputFsyncOrRenameKeepsTheOriginal) {

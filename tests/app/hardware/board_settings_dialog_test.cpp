@@ -6,6 +6,7 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/hardware/board_settings_dialog.h"
 #include "app/hardware/board_settings_file.h"
@@ -72,6 +73,53 @@ TEST(BoardSettingsDialog, MarksTheAddressInUse) {
     }
     DialogRig none(0);
     EXPECT_TRUE(none.dialog->Find(2)->IsSelected()) << "the definition's own default";
+}
+
+TEST(BoardSettingsDialog, TheFocusOpensOnTheSavedChoice) {
+    const std::pair<std::uint16_t, int> cases[] = {
+        {0, HW_NO_BOARD_CONTROL}, {0x200, 3}, {0x220, 4}, {0x300, 5}, {0x320, 6}};
+    for (const auto &[address, number] : cases) {
+        DialogRig d(address);
+        int focus = -1;
+        d.rig.display.Step([&] { focus = d.dialog->Current() ? d.dialog->Current()->number : 0; });
+        d.rig.display.Key(kit::KEY_ESC);
+        EXPECT_EQ(d.Run(), kit::EXEC_CLOSED);
+        EXPECT_EQ(focus, number) << address;
+    }
+}
+
+TEST(BoardSettingsDialog, TabStopsAtTheChoicesOnceThenAtEachButton) {
+    DialogRig d(0x220);
+    std::vector<int> stops;
+    for (int i = 0; i < 4; ++i) {
+        d.rig.display.Key(kit::KEY_TAB);
+        d.rig.display.Step([&] { stops.push_back(d.dialog->Current()->number); });
+    }
+    d.rig.display.Key(kit::KEY_BACKTAB);
+    d.rig.display.Step([&] { stops.push_back(d.dialog->Current()->number); });
+    d.rig.display.Key(kit::KEY_ESC);
+    d.Run();
+    EXPECT_EQ(stops, (std::vector<int>{7, 8, 4, 7, 4}));
+    EXPECT_EQ(d.config->boardAddress, 0x220) << "Tab marks nothing";
+}
+
+TEST(BoardSettingsDialog, ArrowsMoveTheMarkAndEnterOnAChoicePressesOk) {
+    DialogRig d(0x320);
+    std::vector<std::uint16_t> picked;
+    for (char32_t key : {kit::KEY_DOWN, kit::KEY_DOWN, kit::KEY_UP, kit::KEY_UP, kit::KEY_LEFT}) {
+        d.rig.display.Key(key);
+        d.rig.display.Step([&] {
+            picked.push_back(d.dialog->SelectedAddress());
+            EXPECT_TRUE(d.dialog->Current()->IsSelected()) << "the mark follows the focus";
+        });
+    }
+    d.rig.display.Key(kit::KEY_ENTER);
+    EXPECT_EQ(d.Run(), kit::EXEC_CLOSED);
+    EXPECT_EQ(picked, (std::vector<std::uint16_t>{0, 0x200, 0, 0x320, 0x300}));
+    EXPECT_FALSE(d.Open()) << "Enter pressed OK";
+    EXPECT_EQ(d.config->boardInUse, 1);
+    EXPECT_EQ(d.config->boardAddress, 0x300);
+    EXPECT_EQ(d.Settings(), Record(0x300));
 }
 
 TEST(BoardSettingsDialog, OkWithAWorkingBoardStartsItSavesTheAddressAndCloses) {

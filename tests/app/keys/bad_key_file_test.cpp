@@ -57,8 +57,14 @@ class BadKeyFile : public ::testing::Test {
 TEST_F(BadKeyFile, DamagedRecordsAreLeftOutAndTheFileIsKept) {
     Bytes evenParity = kOdd;
     evenParity[3] ^= 1;
+    Bytes evenLastByte = kOdd;
+    evenLastByte[7] ^= 1;
     Bytes hiddenValue = Empty();
     hiddenValue[33] = 0x5B;
+    std::vector<Bytes> lastDamaged;
+    for (char name = 'A'; name <= 'O'; ++name)
+        lastDamaged.push_back(Key(std::string_view(&name, 1)));
+    lastDamaged.push_back(RecordBytes(7, "P", "", kOdd));
     struct Case {
         const char *what;
         std::vector<Bytes> records;
@@ -76,6 +82,11 @@ TEST_F(BadKeyFile, DamagedRecordsAreLeftOutAndTheFileIsKept) {
         {"phrase that is not text", {RecordBytes(KEY_KIND_PHRASE, "A", "\x01\x02", kOdd)}, ""},
         {"empty name over a value", {hiddenValue, Key("B")}, "B,"},
         {"key after an empty record", {Key("A"), Empty(), Key("C")}, "A,C,"},
+        {"key after an empty first record", {Empty(), Key("B")}, "B,"},
+        {"even parity in the last value byte",
+         {RecordBytes(KEY_KIND_VALUE, "A", "", evenLastByte), Key("B")},
+         "B,"},
+        {"damaged last record", lastDamaged, "A,B,C,D,E,F,G,H,I,J,K,L,M,N,O,"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);

@@ -196,6 +196,38 @@ TEST(Attributes, ReadOnlyClearsAndAddsWriteBits) {
     ::umask(mask);
 }
 
+// Any one of the three write bits makes a file writable; read-only takes all three off,
+// and clearing read-only gives back those the umask allows.
+TEST(Attributes, EachWriteBitCountsOnItsOwn) {
+    const struct {
+        mode_t mode;
+        bool readOnly;
+        mode_t asReadOnly;
+    } cases[] = {
+        {0444, true, 0444},  {0644, false, 0444}, {0464, false, 0444},
+        {0446, false, 0444}, {0646, false, 0444}, {0666, false, 0444},
+    };
+    for (const auto &c : cases) {
+        struct stat st {};
+        st.st_mode = S_IFREG | c.mode;
+        EXPECT_EQ((dos::AttributesOf(st, "/d/a.txt") & dos::ATTR_READONLY) != 0, c.readOnly)
+            << std::oct << c.mode;
+        EXPECT_EQ(dos::ModeForAttributes(c.mode, dos::ATTR_READONLY), c.asReadOnly)
+            << std::oct << c.mode;
+    }
+    // Clearing read-only gives back the owner's write bit alone, whatever the umask.
+    const struct {
+        mode_t umask;
+        mode_t writable;
+    } masks[] = {{0, 0644}, {002, 0644}, {020, 0644}, {022, 0644}, {077, 0644}, {0222, 0644}};
+    for (const auto &m : masks) {
+        const mode_t old = ::umask(m.umask);
+        EXPECT_EQ(dos::ModeForAttributes(0444, dos::ATTR_ARCHIVE), m.writable)
+            << "umask " << std::oct << m.umask;
+        ::umask(old);
+    }
+}
+
 TEST(Attributes, SetAndGetOnAFile) {
     TempDir dir;
     WriteFile(dir / "f", "x");

@@ -65,6 +65,34 @@ TEST(WindowManager, CurrentObjectChangesCallNotCurrentThenCurrent) {
     EXPECT_EQ(w->Current()->name, "b");
 }
 
+TEST(WindowManager, TabAndShiftTabWrapAroundTheControls) {
+    const struct {
+        std::vector<char32_t> keys;
+        std::vector<std::string> calls;
+        const char *current;
+    } cases[] = {
+        {{KEY_TAB, KEY_TAB, KEY_TAB},
+         {"a:-13", "b:-204", "b:-13", "go:-204", "go:-13", "a:-204"},
+         "a"},
+        {{KEY_BACKTAB}, {"a:-13", "go:-204"}, "go"},
+    };
+    for (const auto &c : cases) {
+        KitRig kit;
+        auto w = Dialog(true);
+        kit.windows.Add(w.get());
+        calls.clear();
+        for (char32_t key : c.keys)
+            kit.display.Key(key);
+        for (std::size_t i = 0; i < c.keys.size(); ++i) {
+            Event e;
+            kit.events.Get(e);
+            kit.windows.Event(e);
+        }
+        EXPECT_EQ(calls, c.calls) << c.keys.size() << " keys";
+        EXPECT_EQ(w->Current()->name, c.current);
+    }
+}
+
 TEST(WindowManager, ButtonPressCallsUserFunctionThenQueuesItsValue) {
     calls.clear();
     KitRig kit;
