@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <string>
 #include <thread>
 
@@ -183,6 +184,42 @@ TEST(Keys, ALoneEscClosesADialogWithinTwoHundredMilliseconds) {
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     gone = std::chrono::steady_clock::now();
     EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(gone - sent).count(), 200);
+    EXPECT_EQ(EndThroughMenu(run), 0);
+}
+
+// A vt100 (no colours) runs the program too; F9 opens and closes the menu bar, in the
+// vt100's own encoding and in the one of the terminals after it.
+TEST(Keys, FNineOpensTheMenuBarOnAVtHundred) {
+    ProgramFolder copy;
+    MakeKeyFile(copy);
+    RunOptions options;
+    options.environment = {"TERM=vt100"};
+    TerminalRun run(copy, options);
+    LogOn(run);
+    ASSERT_TRUE(run.WaitFor(kMainWindowShown));
+    run.Bytes("\x1bOw"); // the vt100's F9
+    ASSERT_TRUE(run.WaitFor("Dateien verschlüsseln"));
+    run.Bytes("\x1b[20~");
+    ASSERT_TRUE(run.WaitFor(kMainWindowShown));
+    EXPECT_EQ(run.Screen().find("Dateien verschlüsseln"), std::string::npos) << run.Screen();
+    EXPECT_EQ(EndThroughMenu(run), 0);
+}
+
+// The about window names the folder the program runs from and the key file in it.
+TEST(About, ShowsTheProgramDirectoryAndTheKeyFileInUse) {
+    ProgramFolder copy;
+    MakeKeyFile(copy);
+    TerminalRun run(copy);
+    LogOn(run);
+    ASSERT_TRUE(run.WaitFor(kMainWindowShown));
+    run.Keys({"M-h"});
+    run.Type("b");
+    ASSERT_TRUE(run.WaitFor("Ausgabe für Linux"));
+    const std::string dir = std::filesystem::canonical(copy.Dir()).string() + "/";
+    EXPECT_TRUE(run.WaitFor(dir + "RODURADA.KEY"));
+    EXPECT_NE(run.Screen().find(dir + " "), std::string::npos) << run.Screen();
+    run.Keys({"Enter"});
+    ASSERT_TRUE(run.WaitForGone("Ausgabe für Linux"));
     EXPECT_EQ(EndThroughMenu(run), 0);
 }
 
