@@ -10,7 +10,7 @@
 #include <sys/wait.h>
 #include <thread>
 
-#include "tests/cli/cli_runner.h"
+#include "tests/cli/velmcrypt_runner.h"
 
 namespace {
 
@@ -28,7 +28,7 @@ std::string Pattern(std::size_t n) {
 
 // Removes everything in the program directory that a killed run may have left; with
 // noneAllowed, finding anything at all is a failure.
-void RemoveLeftovers(const ProgramCopy &program, const std::string &keep,
+void RemoveLeftovers(const VelmcryptCopy &program, const std::string &keep,
                      bool noneAllowed = false) {
     for (auto &e : std::filesystem::directory_iterator(program.Dir().Path())) {
         std::string name = e.path().filename().string();
@@ -44,8 +44,8 @@ void RemoveLeftovers(const ProgramCopy &program, const std::string &keep,
 
 // Starts velmcrypt with args, sends it signal after delay microseconds and waits for
 // its end. False when it could not be started.
-bool RunAndSignal(const ProgramCopy &program, const std::vector<std::string> &args, long long delay,
-                  int signal) {
+bool RunAndSignal(const VelmcryptCopy &program, const std::vector<std::string> &args,
+                  long long delay, int signal) {
     int outFd, errFd;
     pid_t pid = program.Start(args, {}, outFd, errFd);
     if (pid <= 0)
@@ -59,7 +59,7 @@ bool RunAndSignal(const ProgramCopy &program, const std::vector<std::string> &ar
 }
 
 TEST(KillTest, AKilledRunLeavesTheOldOrTheNewContents) {
-    ProgramCopy program;
+    VelmcryptCopy program;
     const std::string path = program / "LARGE.DAT";
     const std::string plain = Pattern(16u << 20);
     WriteFile(path, plain);
@@ -121,7 +121,7 @@ namespace {
 // SIGINT, SIGTERM and SIGHUP wait until the file is finished: the run then ends by the
 // signal, and nothing but the file, old or complete new, is left.
 TEST(KillTest, AnInterruptWaitsUntilTheFileIsDone) {
-    ProgramCopy program;
+    VelmcryptCopy program;
     const std::string path = program / "LARGE.DAT";
     const std::string plain = Pattern(8u << 20);
     WriteFile(path, plain);
@@ -154,7 +154,7 @@ namespace {
 // An interrupt during the seal check of a file whose seal does not match waits for the
 // answer of --on-seal-error: the empty output file the question keeps never stays.
 TEST(KillTest, AnInterruptDuringTheSealQuestionLeavesNoOutputFile) {
-    ProgramCopy program;
+    VelmcryptCopy program;
     const std::string path = program / "LARGE.DAT";
     const std::string plain = Pattern(8u << 20);
     WriteFile(path, plain);

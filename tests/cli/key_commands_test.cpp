@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <string>
 
-#include "tests/cli/keys_cli_runner.h"
+#include "tests/cli/velmcrypt_runner.h"
 
 namespace {
 

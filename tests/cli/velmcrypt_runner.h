@@ -1,10 +1,11 @@
-// Runs a copy of the built velmcrypt from a temporary program directory and captures
-// its exit status, standard output and standard error.
-#ifndef VELM_TESTS_CLI_CLI_RUNNER_H
-#define VELM_TESTS_CLI_CLI_RUNNER_H
+// Runs a copy of the built velmcrypt from a temporary program directory, with the given
+// standard input, and captures its exit status, standard output and standard error.
+#ifndef VELM_TESTS_CLI_VELMCRYPT_RUNNER_H
+#define VELM_TESTS_CLI_VELMCRYPT_RUNNER_H
 
 #include <fcntl.h>
 #include <poll.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -19,10 +20,11 @@ struct CliResult {
     std::string out, err;
 };
 
-// A temporary folder holding a copy of build/bin: the program directory of the runs.
-class ProgramCopy {
+// A temporary folder holding velmcrypt and its two libraries: the program directory of
+// the runs.
+class VelmcryptCopy {
   public:
-    ProgramCopy() {
+    VelmcryptCopy() {
         for (const char *name : {"velmcrypt", "libsorvwin.so", "libquadwin.so"})
             std::filesystem::copy_file(std::string(VELM_BIN_DIR) + "/" + name, dir_ / name);
     }
@@ -30,19 +32,20 @@ class ProgramCopy {
     std::string operator/(const std::string &name) const { return dir_ / name; }
     std::string Program() const { return dir_ / "velmcrypt"; }
 
-    // Starts velmcrypt with args; env entries ("NAME=value") are added to the environment.
+    // Starts velmcrypt with args, input on its standard input (which then ends) and the
+    // env entries ("NAME=value") added to its environment.
     pid_t Start(const std::vector<std::string> &args, const std::vector<std::string> &env,
-                int &outFd, int &errFd) const {
-        int out[2], err[2];
-        if (::pipe(out) != 0 || ::pipe(err) != 0)
+                int &outFd, int &errFd, const std::string &input = "") const {
+        int in[2], out[2], err[2];
+        if (::pipe(in) != 0 || ::pipe(out) != 0 || ::pipe(err) != 0)
             return -1;
         pid_t pid = ::fork();
         if (pid == 0) {
+            ::dup2(in[0], 0);
             ::dup2(out[1], 1);
             ::dup2(err[1], 2);
-            ::close(out[0]), ::close(err[0]), ::close(out[1]), ::close(err[1]);
-            int devnull = ::open("/dev/null", O_RDONLY);
-            ::dup2(devnull, 0);
+            for (int fd : {in[0], in[1], out[0], out[1], err[0], err[1]})
+                ::close(fd);
             for (const std::string &e : env)
                 ::putenv(const_cast<char *>(e.c_str()));
             std::vector<char *> argv;
@@ -54,16 +57,32 @@ class ProgramCopy {
             ::execv(program.c_str(), argv.data());
             ::_exit(127);
         }
-        ::close(out[1]), ::close(err[1]);
+        ::close(in[0]), ::close(out[1]), ::close(err[1]);
+        // The inputs are short: they fit the pipe before the program reads them. A program
+        // that is gone already must not end the test.
+        void (*previous)(int) = ::signal(SIGPIPE, SIG_IGN);
+        for (std::size_t done = 0; done < input.size();) {
+            ssize_t n = ::write(in[1], input.data() + done, input.size() - done);
+            if (n <= 0)
+                break;
+            done += static_cast<std::size_t>(n);
+        }
+        ::signal(SIGPIPE, previous);
+        ::close(in[1]);
         outFd = out[0], errFd = err[0];
         return pid;
     }
 
-    CliResult Run(const std::vector<std::string> &args,
-                  const std::vector<std::string> &env = {}) const {
+    CliResult Run(const std::vector<std::string> &args, const std::string &input = "") const {
+        return RunWithEnvironment(args, {}, input);
+    }
+
+    CliResult RunWithEnvironment(const std::vector<std::string> &args,
+                                 const std::vector<std::string> &env,
+                                 const std::string &input = "") const {
         CliResult r;
         int outFd, errFd;
-        pid_t pid = Start(args, env, outFd, errFd);
+        pid_t pid = Start(args, env, outFd, errFd, input);
         if (pid < 0)
             return r;
         struct pollfd fds[2] = {{outFd, POLLIN, 0}, {errFd, POLLIN, 0}};
