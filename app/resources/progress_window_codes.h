@@ -8,5 +8,8 @@
 inline constexpr const char *PROGRESS_WINDOW_NAME = "PROGRESS_WINDOW";
 
 inline constexpr int PROGRESS_PATH_FIELD = 2; // the full path of the file in hand
+inline constexpr int PROGRESS_GAUGE = 3;      // how much of the file in hand is done
+
+static_assert(AllDistinct({PROGRESS_PATH_FIELD, PROGRESS_GAUGE}));
 
 #endif

@@ -41,6 +41,8 @@ enum class Paint : std::uint8_t {
     ListCurrent,   // the current entry of a list
     ListSelected,  // a selected entry of a list
     Status,        // the status bar
+    Gauge,         // the part of a gauge still to do
+    GaugeDone,     // the part of a gauge done
     Shadow,        // cells under a window's shadow
 };
 

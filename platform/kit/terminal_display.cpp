@@ -58,6 +58,8 @@ Look LookOf(Paint p) {
     case Paint::ButtonCurrent: return {COLOR_WHITE, COLOR_GREEN, A_BOLD};
     case Paint::ButtonHot: return {COLOR_YELLOW, COLOR_GREEN, A_BOLD};
     case Paint::ButtonDefault: return {COLOR_CYAN, COLOR_GREEN, A_BOLD};
+    case Paint::Gauge: return {COLOR_BLUE, COLOR_WHITE, A_NORMAL};
+    case Paint::GaugeDone: return {COLOR_BLUE, COLOR_WHITE, A_BOLD};
     case Paint::Disabled: return {COLOR_BLACK, COLOR_WHITE, A_DIM};
     case Paint::Field: return {COLOR_WHITE, COLOR_BLUE, A_BOLD};
     case Paint::FieldCurrent: return {COLOR_BLACK, COLOR_CYAN, A_NORMAL};
@@ -86,7 +88,8 @@ attr_t MonochromeOf(Paint p) {
     case Paint::ButtonCurrent:
     case Paint::FieldCurrent:
     case Paint::MenuCurrent:
-    case Paint::ListCurrent: return A_REVERSE;
+    case Paint::ListCurrent:
+    case Paint::GaugeDone: return A_REVERSE;
     case Paint::Disabled:
     case Paint::Shadow: return A_DIM;
     default: return A_NORMAL;

@@ -47,7 +47,7 @@ void RemoveLeftovers(const VelmcryptCopy &program, const std::string &keep,
 bool RunAndSignal(const VelmcryptCopy &program, const std::vector<std::string> &args,
                   long long delay, int signal) {
     int outFd, errFd;
-    pid_t pid = program.Start(args, {}, outFd, errFd);
+    pid_t pid = program.StartPiped(args, {}, outFd, errFd);
     if (pid <= 0)
         return false;
     std::this_thread::sleep_for(std::chrono::microseconds(delay));

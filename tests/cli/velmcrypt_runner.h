@@ -33,9 +33,10 @@ class VelmcryptCopy {
     std::string Program() const { return dir_ / "velmcrypt"; }
 
     // Starts velmcrypt with args, input on its standard input (which then ends) and the
-    // env entries ("NAME=value") added to its environment.
-    pid_t Start(const std::vector<std::string> &args, const std::vector<std::string> &env,
-                int &outFd, int &errFd, const std::string &input = "") const {
+    // env entries ("NAME=value") added to its environment; its standard output and error
+    // come through the pipes outFd and errFd.
+    pid_t StartPiped(const std::vector<std::string> &args, const std::vector<std::string> &env,
+                     int &outFd, int &errFd, const std::string &input = "") const {
         int in[2], out[2], err[2];
         if (::pipe(in) != 0 || ::pipe(out) != 0 || ::pipe(err) != 0)
             return -1;
@@ -82,7 +83,7 @@ class VelmcryptCopy {
                                  const std::string &input = "") const {
         CliResult r;
         int outFd, errFd;
-        pid_t pid = Start(args, env, outFd, errFd, input);
+        pid_t pid = StartPiped(args, env, outFd, errFd, input);
         if (pid < 0)
             return r;
         struct pollfd fds[2] = {{outFd, POLLIN, 0}, {errFd, POLLIN, 0}};
@@ -106,6 +107,62 @@ class VelmcryptCopy {
         int ws = 0;
         ::waitpid(pid, &ws, 0);
         r.status = WIFEXITED(ws) ? WEXITSTATUS(ws) : 128 + WTERMSIG(ws);
+        return r;
+    }
+
+    // Runs with standard input read from `in` (a file, a device, a FIFO). A run that is
+    // not done after `seconds` is killed and gives the status -1. With uid, the program
+    // runs as that user (the test must be root and hand it the folder).
+    CliResult RunFrom(const std::vector<std::string> &args, const std::string &in,
+                      unsigned seconds = 0, int uid = -1) const {
+        return Finish(Start(args, in, seconds, uid));
+    }
+
+    // A run started and not yet waited for; its output goes to files of its own.
+    struct Started {
+        pid_t pid = -1;
+        std::string out, err;
+    };
+    Started Start(const std::vector<std::string> &args, const std::string &in, unsigned seconds = 0,
+                  int uid = -1) const {
+        static int runs = 0;
+        const std::string n = std::to_string(++runs);
+        Started s{-1, dir_ / (".stdout" + n), dir_ / (".stderr" + n)};
+        s.pid = ::fork();
+        if (s.pid == 0) {
+            if (seconds)
+                ::alarm(seconds);
+            int fd0 = ::open(in.c_str(), O_RDONLY),
+                fd1 = ::open(s.out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600),
+                fd2 = ::open(s.err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            if (fd0 < 0 || fd1 < 0 || fd2 < 0)
+                ::_exit(127);
+            ::dup2(fd0, 0);
+            ::dup2(fd1, 1);
+            ::dup2(fd2, 2);
+            if (uid >= 0 &&
+                (::setgid(static_cast<gid_t>(uid)) != 0 || ::setuid(static_cast<uid_t>(uid)) != 0))
+                ::_exit(126);
+            std::vector<std::string> all{Program()};
+            all.insert(all.end(), args.begin(), args.end());
+            std::vector<char *> argv;
+            for (auto &a : all)
+                argv.push_back(a.data());
+            argv.push_back(nullptr);
+            ::execv(argv[0], argv.data());
+            ::_exit(127);
+        }
+        return s;
+    }
+    CliResult Finish(const Started &s) const {
+        CliResult r;
+        int status = 0;
+        if (s.pid > 0 && ::waitpid(s.pid, &status, 0) == s.pid && WIFEXITED(status))
+            r.status = WEXITSTATUS(status);
+        r.out = ReadFile(s.out);
+        r.err = ReadFile(s.err);
+        std::filesystem::remove(s.out);
+        std::filesystem::remove(s.err);
         return r;
     }
 

@@ -26,9 +26,15 @@ TEST(Menu, HighlightCallsCurrentAndNotCurrentAndEnterSelects) {
     kit.windows.Add(&w);
     kit.display.Key(KeyF(10));
     kit.display.Step([&] {
-        EXPECT_EQ(kit.display.Row(1), "║ Datei  Hilfe                                                                 ║");
-        EXPECT_EQ(kit.display.Row(2), "║┌──────┐                                                                      ║");
-        EXPECT_EQ(kit.display.Row(3), "║│ Eins │                                                                      ║");
+        EXPECT_EQ(
+            kit.display.Row(1),
+            "║ Datei  Hilfe                                                                 ║");
+        EXPECT_EQ(
+            kit.display.Row(2),
+            "║┌──────┐                                                                      ║");
+        EXPECT_EQ(
+            kit.display.Row(3),
+            "║│ Eins │                                                                      ║");
         EXPECT_EQ(kit.display.At(2, 3).paint, Paint::MenuCurrent);
     });
     kit.display.Key(KEY_DOWN);
@@ -36,8 +42,8 @@ TEST(Menu, HighlightCallsCurrentAndNotCurrentAndEnterSelects) {
     kit.display.Key(U'h', MOD_ALT);
     kit.display.Key(KEY_ENTER);
     Drain(kit);
-    EXPECT_EQ(calls, (std::vector<std::string>{"~Eins:-204", "~Eins:-13", "~Zwei:-204",
-                                               "~Zwei:-13", "~Zwei:1002"}));
+    EXPECT_EQ(calls, (std::vector<std::string>{"~Eins:-204", "~Eins:-13", "~Zwei:-204", "~Zwei:-13",
+                                               "~Zwei:1002"}));
     EXPECT_FALSE(static_cast<PullDownMenu *>(bar)->IsOpen());
     Event e;
     kit.events.Get(e);
