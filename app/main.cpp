@@ -23,7 +23,7 @@ int main() {
     }
     std::unique_ptr<kit::TerminalDisplay> display = kit::TerminalDisplay::Open();
     if (!display) {
-        std::fprintf(stderr, "velmwin: Das Terminal läßt sich nicht öffnen (TERM prüfen).\n");
+        std::fprintf(stderr, "velmwin: %s\n", UNKNOWN_TERMINAL_TEXT);
         return 1;
     }
     return RunProgram(std::move(display), programDirectory);

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <sys/stat.h>
 
-#include "app/filecrypt/result_codes.h"
+#include "app/cipher/result_codes.h"
 #include "cli/cli_messages.h"
 #include "cli/progress_bar.h"
 

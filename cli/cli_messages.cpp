@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <string_view>
 
-#include "app/filecrypt/result_codes.h"
+#include "app/cipher/result_codes.h"
 #include "app/filecrypt/result_messages.h"
 
 std::string TerminalText(std::string_view windowText) {

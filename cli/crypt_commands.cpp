@@ -8,10 +8,10 @@
 #include <sys/stat.h>
 #include <vector>
 
+#include "app/cipher/cipher_select.h"
+#include "app/cipher/result_codes.h"
 #include "app/filecrypt/batch_run.h"
-#include "app/filecrypt/cipher_select.h"
 #include "app/filecrypt/cryptheader.h"
-#include "app/filecrypt/result_codes.h"
 #include "app/keys/configuration.h"
 #include "boardlib/quadrel.h"
 #include "cli/batch_front.h"

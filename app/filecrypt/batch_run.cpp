@@ -3,9 +3,9 @@
 #include <optional>
 #include <utility>
 
+#include "app/cipher/result_codes.h"
 #include "app/filecrypt/crypt_engine.h"
-#include "app/filecrypt/logfile.h"
-#include "app/filecrypt/result_codes.h"
+#include "app/logfile/logfile.h"
 #include "platform/dos/signal_hold.h"
 
 namespace {

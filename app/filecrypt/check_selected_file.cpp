@@ -1,8 +1,8 @@
 // CheckSelectedFile: the engine's checks on a file the user adds to the crypt dialog.
 #include "app/filecrypt/crypt_batch.h"
 
+#include "app/cipher/result_codes.h"
 #include "app/filecrypt/crypt_engine.h"
-#include "app/filecrypt/result_codes.h"
 #include "app/keys/configuration.h"
 #include "app/ui/message_window.h"
 

@@ -6,9 +6,9 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
-#include "app/filecrypt/cipher_select.h"
+#include "app/cipher/cipher_select.h"
+#include "app/cipher/result_codes.h"
 #include "app/filecrypt/file_seal.h"
-#include "app/filecrypt/result_codes.h"
 #include "platform/dos/file_io.h"
 #include "platform/dos/file_system.h"
 #include "shared/wipe.h"

@@ -13,12 +13,12 @@
 #include <unistd.h>
 #include <utility>
 
-#include "app/filecrypt/cipher_select.h"
+#include "app/cipher/cipher_select.h"
+#include "app/cipher/keycheck.h"
+#include "app/cipher/result_codes.h"
 #include "app/filecrypt/cryptheader.h"
 #include "app/filecrypt/file_checks.h"
 #include "app/filecrypt/file_replace.h"
-#include "app/filecrypt/keycheck.h"
-#include "app/filecrypt/result_codes.h"
 #include "app/filecrypt/temp_names.h"
 #include "platform/dos/attributes.h"
 #include "platform/dos/file_io.h"

@@ -3,9 +3,9 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/filecrypt/cipher_select.h"
-#include "app/filecrypt/keycheck.h"
-#include "app/filecrypt/result_codes.h"
+#include "app/cipher/cipher_select.h"
+#include "app/cipher/keycheck.h"
+#include "app/cipher/result_codes.h"
 #include "shared/wipe.h"
 
 namespace {

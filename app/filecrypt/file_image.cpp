@@ -3,9 +3,9 @@
 #include <cstring>
 #include <vector>
 
+#include "app/cipher/result_codes.h"
 #include "app/filecrypt/cryptheader.h"
 #include "app/filecrypt/file_seal.h"
-#include "app/filecrypt/result_codes.h"
 #include "shared/wipe.h"
 
 int CheckSealedImage(const std::uint8_t *file, std::size_t n, const std::uint8_t *userKey,

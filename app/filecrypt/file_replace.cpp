@@ -5,7 +5,7 @@
 #include <string>
 #include <sys/stat.h>
 
-#include "app/filecrypt/result_codes.h"
+#include "app/cipher/result_codes.h"
 #include "app/filecrypt/wipe_file.h"
 #include "platform/dos/file_io.h"
 #include "platform/dos/file_system.h"

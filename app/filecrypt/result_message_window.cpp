@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/filecrypt/result_codes.h"
+#include "app/cipher/result_codes.h"
 #include "app/filecrypt/result_messages.h"
 #include "app/filecrypt/screen_path.h"
 #include "app/ui/message_window.h"

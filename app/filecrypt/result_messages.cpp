@@ -1,6 +1,6 @@
 #include "app/filecrypt/result_messages.h"
 
-#include "app/filecrypt/result_codes.h"
+#include "app/cipher/result_codes.h"
 
 const char *ResultMessageText(int code) {
     switch (code) {

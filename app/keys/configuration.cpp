@@ -3,9 +3,9 @@
 #include <cstring>
 #include <utility>
 
+#include "app/cipher/soft_des.h"
 #include "app/keys/key_file_store.h"
 #include "app/keys/key_record.h"
-#include "app/keys/soft_des.h"
 #include "boardlib/quadrel.h"
 #include "shared/wipe.h"
 

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "app/filecrypt/logfile.h"
 #include "app/keys/configuration.h"
 #include "app/keys/key_record.h"
+#include "app/logfile/logfile.h"
 #include "shared/wipe.h"
 
 namespace {

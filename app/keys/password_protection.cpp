@@ -2,10 +2,10 @@
 // master key, a fitting password unwraps it, and a password change can be undone.
 #include <cstring>
 
+#include "app/cipher/soft_des.h"
 #include "app/keys/configuration.h"
 #include "app/keys/password_values.h"
 #include "app/keys/random_block.h"
-#include "app/keys/soft_des.h"
 #include "shared/wipe.h"
 
 void Configuration::SetPassword(std::string_view password) {

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
-#include "app/filecrypt/keycheck.h"
-#include "app/filecrypt/keycheck_tables.h"
-#include "app/keys/soft_des.h"
+#include "app/cipher/keycheck.h"
+#include "app/cipher/keycheck_tables.h"
+#include "app/cipher/soft_des.h"
 #include "shared/wipe.h"
 
 namespace {

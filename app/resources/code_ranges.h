@@ -17,16 +17,18 @@
 inline constexpr int PROGRAM_CODES_FIRST = 10000;
 
 inline constexpr CodeRange PROGRAM_CODE_RANGES[] = {
-    MAIN_WINDOW_CODES, DRIVE_ENTRY_NUMBERS, CRYPT_CODES,   KEYSERVICE_CODES,
+    MAIN_WINDOW_CODES, DRIVE_ENTRY_NUMBERS, CRYPT_CODES,    KEYSERVICE_CODES,
     MESSAGE_ANSWERS,   HARDWARE_CODES,      PASSWORD_CODES,
 };
 
 static_assert(NoneMeet(PROGRAM_CODE_RANGES), "two families share event codes");
-static_assert([] {
-    for (const CodeRange &r : PROGRAM_CODE_RANGES)
-        if (r.first < PROGRAM_CODES_FIRST)
-            return false;
-    return true;
-}(), "a family reaches down into the kit's codes");
+static_assert(
+    [] {
+        for (const CodeRange &r : PROGRAM_CODE_RANGES)
+            if (r.first < PROGRAM_CODES_FIRST)
+                return false;
+        return true;
+    }(),
+    "a family reaches down into the kit's codes");
 
 #endif

@@ -8,15 +8,15 @@
 inline constexpr const char *CRYPT_DIALOG_NAME = "CRYPT_DIALOG";
 
 // Controls.
-inline constexpr int CRYPT_FILE_LIST = 5;        // files of the current directory
-inline constexpr int CRYPT_START_BUTTON = 18;    // "~Verschlüsseln" or "~Entschlüsseln"
-inline constexpr int CRYPT_CHOSEN_LIST = 21;     // the chosen files, one full path an entry
-inline constexpr int CRYPT_DIRECTORY_LIST = 33;  // the current path and its subdirectories
-inline constexpr int CRYPT_KEY_CHOOSER = 63;     // one entry per key name
-inline constexpr int CRYPT_DRIVE_LIST = 102;     // one entry per drive
-inline constexpr int CRYPT_BOARD_BOX = 540;      // use the cipher board
-inline constexpr int CRYPT_LOG_BOX = 541;        // write the log
-inline constexpr int CRYPT_SEAL_BOX = 542;       // create or check the file seal
+inline constexpr int CRYPT_FILE_LIST = 5;       // files of the current directory
+inline constexpr int CRYPT_START_BUTTON = 18;   // "~Verschlüsseln" or "~Entschlüsseln"
+inline constexpr int CRYPT_CHOSEN_LIST = 21;    // the chosen files, one full path an entry
+inline constexpr int CRYPT_DIRECTORY_LIST = 33; // the current path and its subdirectories
+inline constexpr int CRYPT_KEY_CHOOSER = 63;    // one entry per key name
+inline constexpr int CRYPT_DRIVE_LIST = 102;    // one entry per drive
+inline constexpr int CRYPT_BOARD_BOX = 540;     // use the cipher board
+inline constexpr int CRYPT_LOG_BOX = 541;       // write the log
+inline constexpr int CRYPT_SEAL_BOX = 542;      // create or check the file seal
 
 static_assert(AllDistinct({CRYPT_FILE_LIST, CRYPT_START_BUTTON, CRYPT_CHOSEN_LIST,
                            CRYPT_DIRECTORY_LIST, CRYPT_KEY_CHOOSER, CRYPT_DRIVE_LIST,
@@ -38,9 +38,9 @@ inline constexpr int CRYPT_TOGGLE_LOG = 10505; // also posted by a batch whose l
 inline constexpr int CRYPT_START = 10510;
 inline constexpr int CRYPT_CLOSE = 10511;
 inline constexpr int CRYPT_TOGGLE_SEAL = 10512;
-inline constexpr int CRYPT_DRIVE = 10530;     // text: the drive name
-inline constexpr int CRYPT_DIRECTORY = 10531; // text: a full path or a subdirectory name
-inline constexpr int CRYPT_ADD_FILE = 10532;  // text: a file name
+inline constexpr int CRYPT_DRIVE = 10530;       // text: the drive name
+inline constexpr int CRYPT_DIRECTORY = 10531;   // text: a full path or a subdirectory name
+inline constexpr int CRYPT_ADD_FILE = 10532;    // text: a file name
 inline constexpr int CRYPT_REMOVE_FILE = 10534; // text: a chosen path
 inline constexpr int CRYPT_KEY = 10535;         // text: a key name
 inline constexpr int CRYPT_HELP = 10550;

@@ -23,7 +23,7 @@ inline constexpr int HW_CHOOSE_320 = 10804;
 inline constexpr int HW_OK = 10900;
 inline constexpr int HW_CANCEL = 10901;
 
-static_assert(HARDWARE_CODES.HoldsAll(
-    {HW_CHOOSE_NONE, HW_CHOOSE_200, HW_CHOOSE_220, HW_CHOOSE_300, HW_CHOOSE_320, HW_OK, HW_CANCEL}));
+static_assert(HARDWARE_CODES.HoldsAll({HW_CHOOSE_NONE, HW_CHOOSE_200, HW_CHOOSE_220, HW_CHOOSE_300,
+                                       HW_CHOOSE_320, HW_OK, HW_CANCEL}));
 
 #endif

@@ -8,11 +8,11 @@
 inline constexpr const char *KEYSERVICE_DIALOG_NAME = "KEYSERVICE1_DIALOG";
 
 // Controls.
-inline constexpr int KEYSERVICE_DELETE_BUTTON = 9;     // enabled while a key is chosen
-inline constexpr int KEYSERVICE_KEY_LIST = 161;        // one entry per key, in table order
-inline constexpr int KEYSERVICE_GENERATE_BUTTON = 169; // enabled only in entry mode 2
+inline constexpr int KEYSERVICE_DELETE_BUTTON = 9;       // enabled while a key is chosen
+inline constexpr int KEYSERVICE_KEY_LIST = 161;          // one entry per key, in table order
+inline constexpr int KEYSERVICE_GENERATE_BUTTON = 169;   // enabled only in entry mode 2
 inline constexpr int KEYSERVICE_MODE_BUTTON_FIRST = 172; // + entry mode 0, 1, 2
-inline constexpr int KEYSERVICE_NAME_FIELD = 196;      // name of the new key
+inline constexpr int KEYSERVICE_NAME_FIELD = 196;        // name of the new key
 
 static_assert(AllDistinct({KEYSERVICE_DELETE_BUTTON, KEYSERVICE_KEY_LIST,
                            KEYSERVICE_GENERATE_BUTTON, KEYSERVICE_MODE_BUTTON_FIRST,
@@ -35,11 +35,9 @@ inline constexpr int KEYSERVICE_STORE_FILE = 10609;     // key store choice 0
 inline constexpr int KEYSERVICE_STORE_CARD = 10610;     // key store choice 1
 inline constexpr int KEYSERVICE_SHOW_KEY = 10650;       // text: the key name
 
-static_assert(KEYSERVICE_CODES.HoldsAll({KEYSERVICE_CREATE, KEYSERVICE_DELETE, KEYSERVICE_HELP,
-                                         KEYSERVICE_CLOSE, KEYSERVICE_GENERATE,
-                                         KEYSERVICE_NO_ACTION, KEYSERVICE_MODE_PHRASE,
-                                         KEYSERVICE_MODE_HEX, KEYSERVICE_MODE_GENERATED,
-                                         KEYSERVICE_STORE_FILE, KEYSERVICE_STORE_CARD,
-                                         KEYSERVICE_SHOW_KEY}));
+static_assert(KEYSERVICE_CODES.HoldsAll(
+    {KEYSERVICE_CREATE, KEYSERVICE_DELETE, KEYSERVICE_HELP, KEYSERVICE_CLOSE, KEYSERVICE_GENERATE,
+     KEYSERVICE_NO_ACTION, KEYSERVICE_MODE_PHRASE, KEYSERVICE_MODE_HEX, KEYSERVICE_MODE_GENERATED,
+     KEYSERVICE_STORE_FILE, KEYSERVICE_STORE_CARD, KEYSERVICE_SHOW_KEY}));
 
 #endif

@@ -13,7 +13,7 @@ inline constexpr int MSGANS_NO = 10703;
 inline constexpr int MSGANS_QUIT = 10704;
 inline constexpr int MSGANS_RETRY = 10705;
 
-static_assert(MESSAGE_ANSWERS.HoldsAll(
-    {MSGANS_OK, MSGANS_CANCEL, MSGANS_YES, MSGANS_NO, MSGANS_QUIT, MSGANS_RETRY}));
+static_assert(MESSAGE_ANSWERS.HoldsAll({MSGANS_OK, MSGANS_CANCEL, MSGANS_YES, MSGANS_NO,
+                                        MSGANS_QUIT, MSGANS_RETRY}));
 
 #endif

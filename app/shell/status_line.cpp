@@ -25,8 +25,9 @@ int StatusLineFunction(kit::Object *item, kit::Event &, int code) {
     kit::Object *status = top->Find(STATUS_BAR_TEXT_NAME);
     if (!status)
         return 0;
+    // Drawn with the next screen update, so that a move from item to item, which leaves
+    // one and enters the next, writes the line once.
     status->SetText(code == kit::KIT_CURRENT ? StatusLineFor(item->helpContext)
                                              : DEFAULT_STATUS_LINE);
-    status->Redraw();
     return 0;
 }

@@ -77,7 +77,8 @@ MessageWindow::MessageWindow(const char *title, const char *icon, std::uint16_t 
     const int screenColumns = display ? display->Columns() : 80;
     const int screenLines = display ? display->Lines() : 25;
 
-    const std::vector<std::u32string> lines = ScreenLines(message_.c_str(), std::max(1, screenColumns - 4));
+    const std::vector<std::u32string> lines =
+        ScreenLines(message_.c_str(), std::max(1, screenColumns - 4));
     int largest = 0;
     for (const std::u32string &line : lines)
         largest = std::max(largest, static_cast<int>(line.size()));

@@ -11,10 +11,10 @@
 #include <string>
 #include <unistd.h>
 
-#include "app/filecrypt/cipher_select.h"
+#include "app/cipher/cipher_select.h"
+#include "app/cipher/keycheck.h"
+#include "app/cipher/result_codes.h"
 #include "app/filecrypt/crypt_engine.h"
-#include "app/filecrypt/keycheck.h"
-#include "app/filecrypt/result_codes.h"
 
 namespace {
 

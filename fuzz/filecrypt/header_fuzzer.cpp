@@ -5,11 +5,11 @@
 #include <cstring>
 #include <vector>
 
-#include "app/filecrypt/cipher_select.h"
+#include "app/cipher/cipher_select.h"
+#include "app/cipher/keycheck.h"
+#include "app/cipher/result_codes.h"
 #include "app/filecrypt/cryptheader.h"
 #include "app/filecrypt/file_image.h"
-#include "app/filecrypt/keycheck.h"
-#include "app/filecrypt/result_codes.h"
 
 namespace {
 

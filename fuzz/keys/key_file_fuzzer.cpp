@@ -9,10 +9,10 @@
 #include <cstring>
 #include <memory>
 
+#include "app/cipher/soft_des.h"
 #include "app/keys/configuration.h"
 #include "app/keys/key_record.h"
 #include "app/keys/password_values.h"
-#include "app/keys/soft_des.h"
 
 namespace {
 

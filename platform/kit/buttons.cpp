@@ -5,6 +5,8 @@
 #include "platform/kit/text_cells.h"
 #include "platform/kit/window.h"
 
+#include <algorithm>
+
 namespace kit {
 
 Button::Button(std::string_view label, ButtonStyle style_)
@@ -144,6 +146,17 @@ void Bar::Draw(const Painter &p) const {
     p.Fill(0, 0, place.width, place.height > 0 ? place.height : 1, U' ',
            Class() == ObjectClass::StatusBar ? Paint::Status : Paint::Menu);
     Object::Draw(p);
+}
+
+void Bar::SpanFields() {
+    for (const auto &f : Children()) {
+        const bool spans = std::find(spanning_.begin(), spanning_.end(), f.get()) != spanning_.end();
+        if (!spans && f->place.width > 0)
+            continue;
+        if (!spans)
+            spanning_.push_back(f.get());
+        f->place = {1, 0, place.width - 2, 1};
+    }
 }
 
 void ScrollBar::Draw(const Painter &p) const {

@@ -133,11 +133,17 @@ class Bar : public Object {
   public:
     explicit Bar(ObjectClass cls) : Object(cls) {}
     void Draw(const Painter &painter) const override;
+    // Fields that came without a width of their own span the bar, less a blank cell at
+    // either end, at whatever width the bar has now.
+    void SpanFields();
+
+  private:
+    std::vector<const Object *> spanning_;
 };
 
-// The menu bar. F10 or an Alt+letter opens one of its pull-down items; arrows move, Enter
-// chooses (the item's user function gets KIT_SELECT; without one, an event with the item's
-// value is put), Esc closes. The highlighted item's user function gets KIT_CURRENT and,
+// The menu bar. F10 (F9 and Alt alone too) or an Alt+letter opens one of its pull-down
+// items; arrows move, Enter chooses (the item's user function gets KIT_SELECT; without one,
+// an event with the item's value is put), Esc closes. The highlighted item's user function gets KIT_CURRENT and,
 // when the highlight leaves it, KIT_NOT_CURRENT.
 class PopUpItem;
 class PullDownMenu : public Object {

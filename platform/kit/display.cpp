@@ -1,6 +1,7 @@
 #include "platform/kit/display.h"
 
 #include "platform/kit/environment.h"
+#include "platform/kit/text_cells.h"
 
 namespace kit {
 
@@ -46,6 +47,16 @@ const Cell &Display::At(int column, int row) const {
 void Display::Clear(Paint paint) {
     for (Cell &c : cells_)
         c = Cell{U' ', paint};
+}
+
+void Display::ShowTooSmall() {
+    Clear(Paint::Desktop);
+    SetCursor(0, 0, false);
+    const std::u32string text = DecodeUtf8(SCREEN_TOO_SMALL_TEXT);
+    const int width = static_cast<int>(text.size());
+    const int left = width < columns_ ? (columns_ - width) / 2 : 0;
+    for (int i = 0; i < width; ++i)
+        Put(left + i, lines_ / 2, text[static_cast<std::size_t>(i)], Paint::Desktop);
 }
 
 void Display::SetCursor(int column, int row, bool visible) {

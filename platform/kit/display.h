@@ -13,6 +13,13 @@
 
 namespace kit {
 
+// The dialogs fit a screen of this size; on a smaller one the windows give way to a
+// one-line notice until it is large enough again, and keys and clicks do nothing.
+inline constexpr int MIN_SCREEN_COLUMNS = 80;
+inline constexpr int MIN_SCREEN_LINES = 25;
+inline constexpr const char *SCREEN_TOO_SMALL_TEXT =
+    "Das Terminal ist zu klein: mindestens 80 × 25.";
+
 // What a cell shows; each display maps these roles to its colours.
 enum class Paint : std::uint8_t {
     Desktop,       // background behind the windows
@@ -34,6 +41,8 @@ enum class Paint : std::uint8_t {
     ListCurrent,   // the current entry of a list
     ListSelected,  // a selected entry of a list
     Status,        // the status bar
+    Gauge,         // the part of a gauge still to do
+    GaugeDone,     // the part of a gauge done
     Shadow,        // cells under a window's shadow
 };
 
@@ -64,6 +73,9 @@ class Display {
     void SetPaint(int column, int row, Paint paint);
     const Cell &At(int column, int row) const;
     void Clear(Paint paint = Paint::Desktop);
+    bool TooSmall() const { return columns_ < MIN_SCREEN_COLUMNS || lines_ < MIN_SCREEN_LINES; }
+    // Clears the grid and writes SCREEN_TOO_SMALL_TEXT across its middle line.
+    void ShowTooSmall();
     // Where the text cursor stands (visible false: hidden).
     void SetCursor(int column, int row, bool visible);
     Point CursorPosition() const { return cursor_; }

@@ -51,6 +51,7 @@ inline constexpr char32_t KEY_PGDN = KEY_SPECIAL + 8;
 inline constexpr char32_t KEY_INSERT = KEY_SPECIAL + 9;
 inline constexpr char32_t KEY_DELETE = KEY_SPECIAL + 10;
 inline constexpr char32_t KEY_BACKTAB = KEY_SPECIAL + 11; // Shift+Tab
+inline constexpr char32_t KEY_ALT = KEY_SPECIAL + 12;     // Alt pressed and let go alone
 inline constexpr char32_t KEY_F0 = KEY_SPECIAL + 0x100;   // KEY_F0 + n is function key n
 inline constexpr char32_t KeyF(int n) { return KEY_F0 + static_cast<char32_t>(n); }
 

@@ -39,7 +39,11 @@ int EventManager::Get(Event &event, bool wait) {
         // The screen is brought up to date whenever the program waits for the user.
         if (Env().windowManager)
             Env().windowManager->Refresh();
-        const Input in = display_.ReadInput(event, wait);
+        Input in = display_.ReadInput(event, wait);
+        // On a screen too small for the windows, keys and clicks have nothing to act on.
+        while (in == Input::Event && display_.TooSmall() &&
+               (event.code == E_KEY || event.code == E_MOUSE))
+            in = display_.ReadInput(event, wait);
         if (in == Input::None) {
             event = Event();
             return -1;

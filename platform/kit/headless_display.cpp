@@ -60,6 +60,32 @@ Input HeadlessDisplay::ReadInput(Event &event, bool wait) {
     return wait ? Input::Ended : Input::None;
 }
 
+void HeadlessDisplay::Flush() {
+    ++flushes_;
+    const auto columns = static_cast<std::size_t>(Columns());
+    const auto lines = static_cast<std::size_t>(Lines());
+    if (flushed_.size() != columns * lines || rowWrites_.size() != lines) {
+        flushed_.assign(columns * lines, Cell{U'\0', Paint::Desktop}); // a new screen: all rows
+        rowWrites_.resize(lines);
+    }
+    for (std::size_t r = 0; r < lines; ++r) {
+        bool changed = false;
+        for (std::size_t c = 0; c < columns; ++c) {
+            Cell &was = flushed_[r * columns + c];
+            const Cell &now = At(static_cast<int>(c), static_cast<int>(r));
+            changed |= was != now;
+            was = now;
+        }
+        rowWrites_[r] += changed ? 1 : 0;
+    }
+}
+
+int HeadlessDisplay::RowWrites(int row) const {
+    return row >= 0 && static_cast<std::size_t>(row) < rowWrites_.size()
+               ? rowWrites_[static_cast<std::size_t>(row)]
+               : 0;
+}
+
 std::string HeadlessDisplay::Row(int row) const {
     std::u32string line;
     for (int c = 0; c < Columns(); ++c)

@@ -11,6 +11,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace kit {
 
@@ -36,8 +37,10 @@ class HeadlessDisplay : public Display {
     std::string Row(int row) const;
     int Beeps() const { return beeps_; }
     int Flushes() const { return flushes_; }
+    // How many flushes changed the row: what a terminal would have had to write.
+    int RowWrites(int row) const;
 
-    void Flush() override { ++flushes_; }
+    void Flush() override;
     void Beep() override { ++beeps_; }
     Input ReadInput(Event &event, bool wait) override;
 
@@ -54,6 +57,8 @@ class HeadlessDisplay : public Display {
     bool busy_ = false;
     int beeps_ = 0;
     int flushes_ = 0;
+    std::vector<Cell> flushed_; // the grid at the last flush
+    std::vector<int> rowWrites_;
 };
 
 } // namespace kit

@@ -17,6 +17,15 @@ HelpSystem::~HelpSystem() {
 }
 
 void HelpSystem::DisplayHelp(int topic) {
+    // F1 in a help window asks for help on help: there is none beyond what is shown.
+    if (showing_)
+        return;
+    showing_ = true;
+    Show(topic);
+    showing_ = false;
+}
+
+void HelpSystem::Show(int topic) {
     const HelpTopic *t = storage_.Topic(topic);
     if (!t)
         t = storage_.Topic(defaultTopic_);

@@ -1,5 +1,6 @@
 // The help system: shows a help topic, found by number in the window file, in a modal
-// window and returns when the user closes it. An unknown topic shows the default one.
+// window and returns when the user closes it. An unknown topic shows the default one;
+// while a help window is up, asking for help again does nothing.
 #ifndef VELM_PLATFORM_KIT_HELP_SYSTEM_H
 #define VELM_PLATFORM_KIT_HELP_SYSTEM_H
 
@@ -20,9 +21,11 @@ class HelpSystem {
     int DefaultTopic() const { return defaultTopic_; }
 
   private:
+    void Show(int topic);
     const Storage &storage_;
     WindowManager &windows_;
     int defaultTopic_;
+    bool showing_ = false;
 };
 
 } // namespace kit

@@ -129,6 +129,10 @@ int PullDownMenu::HandleEvent(Event &event) {
         }
     };
     const char32_t key = event.key;
+    if (key == KEY_ALT) {
+        Close(event);
+        return E_KEY;
+    }
     if (event.modifiers == MOD_ALT && key < KEY_SPECIAL) {
         if (!OpenByHotKey(FoldLetter(key), event))
             Beep();
@@ -136,7 +140,7 @@ int PullDownMenu::HandleEvent(Event &event) {
     }
     if (event.modifiers != 0)
         return E_KEY;
-    if (key == KEY_ESC || key == KeyF(10)) {
+    if (key == KEY_ESC || key == KeyF(10) || key == KeyF(9)) {
         Close(event);
     } else if (key == KEY_LEFT) {
         Open(open_ - 1, event);

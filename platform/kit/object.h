@@ -47,6 +47,7 @@ enum class ObjectClass {
     ScrollBar,
     ToolBar,
     StatusBar,
+    Gauge, // a bar with its percentage
 };
 
 // Object flags (Object::flags).

@@ -1,6 +1,7 @@
 #include "platform/kit/storage.h"
 
 #include "platform/kit/controls.h"
+#include "platform/kit/gauge.h"
 #include "platform/kit/environment.h"
 #include "platform/kit/window.h"
 
@@ -182,6 +183,8 @@ std::unique_ptr<Object> MakeObject(const std::string &cls, const json &o) {
         return std::make_unique<Bar>(ObjectClass::ToolBar);
     if (cls == "statusBar")
         return std::make_unique<Bar>(ObjectClass::StatusBar);
+    if (cls == "gauge")
+        return std::make_unique<Gauge>();
     Fail("unknown class \"" + cls + "\"");
 }
 

@@ -1,6 +1,7 @@
 #include "platform/kit/terminal_display.h"
 
 #include "platform/kit/event_codes.h"
+#include "platform/kit/key_sequence.h"
 
 #include <cerrno>
 #include <clocale>
@@ -9,6 +10,7 @@
 #include <cstring>
 #include <langinfo.h>
 #include <poll.h>
+#include <string>
 #include <unistd.h>
 
 // curses.h defines KEY_* macros that would replace the kit's names of the same spelling,
@@ -56,6 +58,8 @@ Look LookOf(Paint p) {
     case Paint::ButtonCurrent: return {COLOR_WHITE, COLOR_GREEN, A_BOLD};
     case Paint::ButtonHot: return {COLOR_YELLOW, COLOR_GREEN, A_BOLD};
     case Paint::ButtonDefault: return {COLOR_CYAN, COLOR_GREEN, A_BOLD};
+    case Paint::Gauge: return {COLOR_BLUE, COLOR_WHITE, A_NORMAL};
+    case Paint::GaugeDone: return {COLOR_BLUE, COLOR_WHITE, A_BOLD};
     case Paint::Disabled: return {COLOR_BLACK, COLOR_WHITE, A_DIM};
     case Paint::Field: return {COLOR_WHITE, COLOR_BLUE, A_BOLD};
     case Paint::FieldCurrent: return {COLOR_BLACK, COLOR_CYAN, A_NORMAL};
@@ -84,7 +88,8 @@ attr_t MonochromeOf(Paint p) {
     case Paint::ButtonCurrent:
     case Paint::FieldCurrent:
     case Paint::MenuCurrent:
-    case Paint::ListCurrent: return A_REVERSE;
+    case Paint::ListCurrent:
+    case Paint::GaugeDone: return A_REVERSE;
     case Paint::Disabled:
     case Paint::Shadow: return A_DIM;
     default: return A_NORMAL;
@@ -117,6 +122,8 @@ std::unique_ptr<TerminalDisplay> TerminalDisplay::Open() {
     std::setlocale(LC_CTYPE, "");
     if (!UsesUtf8())
         std::setlocale(LC_CTYPE, "C.UTF-8");
+    if (Probe() != TerminalType::Usable)
+        return nullptr;
     SCREEN *screen = newterm(nullptr, stdout, stdin);
     if (!screen)
         return nullptr;
@@ -182,93 +189,159 @@ void TerminalDisplay::Flush() {
 
 void TerminalDisplay::Beep() { beep(); }
 
-bool TerminalDisplay::ReadKey(Event &event) {
+int TerminalDisplay::Next(wint_t &ch, int waitMs) {
+    wtimeout(stdscr, waitMs);
+    const int kind = get_wch(&ch);
+    wtimeout(stdscr, delay_);
+    return kind;
+}
+
+void TerminalDisplay::SetWaiting(bool wait) {
+    delay_ = wait ? -1 : 0;
+    wtimeout(stdscr, delay_);
+}
+
+// Puts back what a sequence cannot hold, for the next read.
+void TerminalDisplay::PutBack(int kind, wint_t ch) {
+    if (kind == KEY_CODE_YES)
+        ungetch(static_cast<int>(ch));
+    else
+        unget_wch(static_cast<wchar_t>(ch));
+}
+
+TerminalDisplay::Read TerminalDisplay::ReadKey(Event &event) {
     wint_t ch = 0;
     const int kind = get_wch(&ch);
     if (kind == ERR)
-        return false;
-    event = Event::Key(0);
-    if (kind == KEY_CODE_YES) {
-        int mods = 0;
-        switch (ch) {
-        case KEY_UP: event.key = keys::Up; break;
-        case KEY_DOWN: event.key = keys::Down; break;
-        case KEY_LEFT: event.key = keys::Left; break;
-        case KEY_RIGHT: event.key = keys::Right; break;
-        case KEY_HOME: event.key = keys::Home; break;
-        case KEY_END: event.key = keys::End; break;
-        case KEY_PPAGE: event.key = keys::PgUp; break;
-        case KEY_NPAGE: event.key = keys::PgDn; break;
-        case KEY_IC: event.key = keys::Insert; break;
-        case KEY_DC: event.key = keys::Delete; break;
-        case KEY_BACKSPACE: event.key = keys::Backspace; break;
-        case KEY_BTAB: event.key = keys::BackTab; break;
-        case KEY_SR: event = Event::Key(keys::Up, MOD_SHIFT); break;
-        case KEY_SF: event = Event::Key(keys::Down, MOD_SHIFT); break;
-        case KEY_SPREVIOUS: event = Event::Key(keys::PgUp, MOD_SHIFT); break;
-        case KEY_SNEXT: event = Event::Key(keys::PgDn, MOD_SHIFT); break;
-        case KEY_SHOME: event = Event::Key(keys::Home, MOD_SHIFT); break;
-        case KEY_SEND: event = Event::Key(keys::End, MOD_SHIFT); break;
-        case KEY_ENTER: event.key = keys::Enter; break;
-        case KEY_RESIZE:
-            ResizeGrid(COLS, LINES);
-            clearok(curscr, TRUE);
-            event = Event(KIT_REDISPLAY);
-            return true;
-        case KEY_MOUSE: {
-            MEVENT m;
-            if (getmouse(&m) != OK)
-                return false;
-            if (m.bstate & (BUTTON4_PRESSED | BUTTON5_PRESSED)) {
-                event = Event::Mouse(m.x, m.y,
-                                     (m.bstate & BUTTON4_PRESSED) ? RAW_WHEEL_UP : RAW_WHEEL_DOWN);
-                return true;
-            }
-            if (!(m.bstate & (BUTTON1_CLICKED | BUTTON1_DOUBLE_CLICKED)))
-                return false;
-            event = Event::Mouse(m.x, m.y,
-                                 (m.bstate & BUTTON1_DOUBLE_CLICKED) ? RAW_DOUBLE_CLICK : RAW_CLICK);
-            if (m.bstate & BUTTON_SHIFT)
-                event.modifiers = MOD_SHIFT;
-            return true;
-        }
-        default:
-            if (ch >= static_cast<wint_t>(KEY_F(1)) && ch <= static_cast<wint_t>(KEY_F(60))) {
-                event.key = FunctionKey(static_cast<int>(ch - KEY_F0), mods);
-                event.modifiers = mods;
-                break;
-            }
-            return false;
-        }
-        return true;
+        return Read::Nothing;
+    if (kind == KEY_CODE_YES)
+        return KeyCode(ch, event);
+    if (ch == 27)
+        return Escape(event);
+    event = CharacterKey(ch);
+    return Read::Key;
+}
+
+// After ESC curses has waited its ESCDELAY for the rest of a sequence it knows; what is
+// there now decides: nothing is the Esc key, [ or O begins a sequence curses does not
+// know, anything else was typed with Alt.
+TerminalDisplay::Read TerminalDisplay::Escape(Event &event) {
+    wint_t ch = 0;
+    const int kind = Next(ch, 0);
+    const bool ownInput = kind == KEY_CODE_YES && (ch == KEY_RESIZE || ch == KEY_MOUSE);
+    if (kind == ERR || ownInput || (kind == OK && ch == 27)) {
+        if (kind != ERR)
+            PutBack(kind, ch);
+        event = Event::Key(keys::Esc);
+        return Read::Key;
     }
+    if (kind == OK && (ch == '[' || ch == 'O'))
+        return Sequence(static_cast<char>(ch), event);
+    const Read r = kind == KEY_CODE_YES ? KeyCode(ch, event) : (event = CharacterKey(ch), Read::Key);
+    if (r == Read::Key)
+        event.modifiers |= MOD_ALT;
+    return r;
+}
+
+// The rest of a CSI or SS3 sequence, which a slow link may deliver late.
+TerminalDisplay::Read TerminalDisplay::Sequence(char introducer, Event &event) {
+    std::string body(1, introducer);
+    for (;;) {
+        switch (DecodeSequence(body, event)) {
+        case kit::Sequence::Key: return Read::Key;
+        case kit::Sequence::Unknown: return Read::Dropped;
+        case kit::Sequence::Incomplete: break;
+        }
+        wint_t ch = 0;
+        const int kind = Next(ch, SEQUENCE_WAIT_MS);
+        const bool fits = kind == OK && ch >= 0x20 && ch < 0x7F && body.size() < 64;
+        if (!fits) {
+            if (kind != ERR)
+                PutBack(kind, ch);
+            if (body.size() > 1)
+                return Read::Dropped;
+            event = Event::Key(static_cast<char32_t>(introducer), MOD_ALT); // Alt+[ or Alt+O
+            return Read::Key;
+        }
+        body.push_back(static_cast<char>(ch));
+    }
+}
+
+Event TerminalDisplay::CharacterKey(wint_t ch) {
     switch (ch) {
-    case 27: {
-        // Esc alone, or the prefix the terminal sends for Alt with a key.
-        nodelay(stdscr, TRUE);
-        Event next;
-        const bool more = ReadKey(next);
-        nodelay(stdscr, FALSE);
-        if (more && next.code == E_KEY && !(next.modifiers & MOD_ALT) && next.key != keys::Esc) {
-            event = next;
-            event.modifiers |= MOD_ALT;
-        } else {
-            event.key = keys::Esc;
-        }
-        return true;
-    }
-    case 9: event.key = keys::Tab; break;
+    case 27: return Event::Key(keys::Esc);
+    case 9: return Event::Key(keys::Tab);
     case 13:
-    case 10: event.key = keys::Enter; break;
+    case 10: return Event::Key(keys::Enter);
     case 8:
-    case 127: event.key = keys::Backspace; break;
-    case 3:
-        event.key = keys::CtrlC;
-        event.modifiers = MOD_CTRL;
-        break;
-    default: event.key = static_cast<char32_t>(ch); break;
+    case 127: return Event::Key(keys::Backspace);
+    case 3: return Event::Key(keys::CtrlC, MOD_CTRL);
+    default: return Event::Key(static_cast<char32_t>(ch));
     }
-    return true;
+}
+
+TerminalDisplay::Read TerminalDisplay::KeyCode(wint_t ch, Event &event) {
+    event = Event::Key(0);
+    int mods = 0;
+    switch (ch) {
+    case KEY_UP: event.key = keys::Up; break;
+    case KEY_DOWN: event.key = keys::Down; break;
+    case KEY_LEFT: event.key = keys::Left; break;
+    case KEY_RIGHT: event.key = keys::Right; break;
+    case KEY_HOME: event.key = keys::Home; break;
+    case KEY_END: event.key = keys::End; break;
+    case KEY_PPAGE: event.key = keys::PgUp; break;
+    case KEY_NPAGE: event.key = keys::PgDn; break;
+    case KEY_IC: event.key = keys::Insert; break;
+    case KEY_DC: event.key = keys::Delete; break;
+    case KEY_BACKSPACE: event.key = keys::Backspace; break;
+    case KEY_BTAB: event.key = keys::BackTab; break;
+    case KEY_SR: event = Event::Key(keys::Up, MOD_SHIFT); break;
+    case KEY_SF: event = Event::Key(keys::Down, MOD_SHIFT); break;
+    case KEY_SPREVIOUS: event = Event::Key(keys::PgUp, MOD_SHIFT); break;
+    case KEY_SNEXT: event = Event::Key(keys::PgDn, MOD_SHIFT); break;
+    case KEY_SHOME: event = Event::Key(keys::Home, MOD_SHIFT); break;
+    case KEY_SEND: event = Event::Key(keys::End, MOD_SHIFT); break;
+    case KEY_ENTER: event.key = keys::Enter; break;
+    case KEY_RESIZE:
+        ResizeGrid(COLS, LINES);
+        clearok(curscr, TRUE);
+        event = Event(KIT_REDISPLAY);
+        break;
+    case KEY_MOUSE: {
+        MEVENT m;
+        if (getmouse(&m) != OK)
+            return Read::Dropped;
+        if (m.bstate & (BUTTON4_PRESSED | BUTTON5_PRESSED)) {
+            event = Event::Mouse(m.x, m.y,
+                                 (m.bstate & BUTTON4_PRESSED) ? RAW_WHEEL_UP : RAW_WHEEL_DOWN);
+            break;
+        }
+        if (!(m.bstate & (BUTTON1_CLICKED | BUTTON1_DOUBLE_CLICKED)))
+            return Read::Dropped;
+        event = Event::Mouse(m.x, m.y,
+                             (m.bstate & BUTTON1_DOUBLE_CLICKED) ? RAW_DOUBLE_CLICK : RAW_CLICK);
+        if (m.bstate & BUTTON_SHIFT)
+            event.modifiers = MOD_SHIFT;
+        break;
+    }
+    default:
+        if (ch >= static_cast<wint_t>(KEY_F(1)) && ch <= static_cast<wint_t>(KEY_F(60))) {
+            event.key = FunctionKey(static_cast<int>(ch - KEY_F0), mods);
+            event.modifiers = mods;
+            break;
+        }
+        // A key of the terminfo entry's own extensions (kUP5 and the like): its sequence
+        // says which key it is.
+        if (const char *name = keyname(static_cast<int>(ch)); name && name[0] == 'k') {
+            const char *seq = tigetstr(name);
+            if (seq && seq != reinterpret_cast<char *>(-1) && seq[0] == '\x1b' &&
+                DecodeSequence(seq + 1, event) == kit::Sequence::Key)
+                break;
+        }
+        return Read::Dropped;
+    }
+    return Read::Key;
 }
 
 Input TerminalDisplay::ReadInput(Event &event, bool wait) {
@@ -276,11 +349,13 @@ Input TerminalDisplay::ReadInput(Event &event, bool wait) {
         if (gHangUp)
             return Input::Ended;
         // Input curses has read ahead is not visible to poll: look there first.
-        nodelay(stdscr, TRUE);
-        const bool got = ReadKey(event);
-        nodelay(stdscr, FALSE);
-        if (got)
+        SetWaiting(false);
+        Read got = ReadKey(event);
+        SetWaiting(true);
+        if (got == Read::Key)
             return Input::Event;
+        if (got == Read::Dropped)
+            continue;
         if (!wait)
             return Input::None;
         pollfd p{STDIN_FILENO, POLLIN, 0};
@@ -290,12 +365,13 @@ Input TerminalDisplay::ReadInput(Event &event, bool wait) {
         if (n > 0 && (p.revents & (POLLHUP | POLLERR | POLLNVAL)))
             return Input::Ended;
         if (n > 0 && (p.revents & POLLIN)) {
-            if (ReadKey(event)) {
+            got = ReadKey(event);
+            if (got != Read::Nothing)
                 empty_ = 0;
+            if (got == Read::Key)
                 return Input::Event;
-            }
             // Readable again and again with nothing to read: the terminal has gone.
-            if (++empty_ > 20)
+            if (got == Read::Nothing && ++empty_ > 20)
                 return Input::Ended;
         }
         // A size change arrives through curses on the next read.

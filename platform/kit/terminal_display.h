@@ -7,14 +7,25 @@
 
 #include "platform/kit/display.h"
 
+#include <cwchar>
 #include <memory>
 #include <vector>
 
 namespace kit {
 
+// What the terminal database says of the terminal TERM names.
+enum class TerminalType {
+    Usable,
+    Unknown,            // not in the database
+    NoCursorAddressing, // cannot put the cursor anywhere (TERM=dumb): one long line
+};
+
 class TerminalDisplay : public Display {
   public:
-    // Takes over the terminal on standard input and output; nullptr if it cannot.
+    // Asks the database only; the terminal is left alone.
+    static TerminalType Probe();
+    // Takes over the terminal on standard input and output; nullptr if it cannot (Probe
+    // says why).
     static std::unique_ptr<TerminalDisplay> Open();
     ~TerminalDisplay() override;
 
@@ -23,9 +34,21 @@ class TerminalDisplay : public Display {
     Input ReadInput(Event &event, bool wait) override;
 
   private:
+    enum class Read { Nothing, Dropped, Key }; // Dropped: input that names no key
+
     TerminalDisplay(void *screen, int columns, int lines);
-    bool ReadKey(Event &event);
+    Read ReadKey(Event &event);
+    Read Escape(Event &event);
+    Read Sequence(char introducer, Event &event);
+    Read KeyCode(wint_t ch, Event &event);
+    static Event CharacterKey(wint_t ch);
+    // The next input within `waitMs` (0: only what is there); curses' ERR when none.
+    int Next(wint_t &ch, int waitMs);
+    void PutBack(int kind, wint_t ch);
+    void SetWaiting(bool wait);
+
     void *screen_; // the curses SCREEN
+    int delay_ = -1;
     int empty_ = 0;
 };
 

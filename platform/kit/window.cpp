@@ -17,6 +17,11 @@ bool IsFramePart(ObjectClass c) {
            c == ObjectClass::MaximizeButton;
 }
 
+// F10 opens the menu bar; so do F9 and Alt alone, for terminals without F10 (vt100).
+bool IsMenuKey(const Event &e) {
+    return e.key == KEY_ALT || (e.modifiers == 0 && (e.key == KeyF(10) || e.key == KeyF(9)));
+}
+
 // A plain letter picks a hot key only where it has no use of its own: on a button, or
 // when nothing is current.
 bool LettersPickHotKeys(const Object *o) { return !o || o->Class() == ObjectClass::Button; }
@@ -113,9 +118,8 @@ void Window::Layout() {
         } else if (c->Class() == ObjectClass::StatusBar) {
             const int h = c->place.height > 0 ? c->place.height : 1;
             c->place = {b, place.height - b - h, inner, h};
-            for (const auto &f : c->Children())
-                if (f->place.width <= 0)
-                    f->place = {1, 0, inner - 2, 1}; // a blank cell at either end
+            if (auto *bar = dynamic_cast<Bar *>(c.get()))
+                bar->SpanFields();
         }
     }
 }
@@ -283,7 +287,7 @@ int Window::HandleKey(Event &event) {
     }
     const char32_t key = event.key;
     const int mods = event.modifiers;
-    if (menu && key == KeyF(10) && mods == 0) {
+    if (menu && IsMenuKey(event)) {
         menu->Open(0, event);
         return E_KEY;
     }

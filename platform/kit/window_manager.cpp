@@ -169,6 +169,11 @@ int WindowManager::Event(kit::Event &event) {
 }
 
 void WindowManager::Refresh() {
+    if (display_.TooSmall()) {
+        display_.ShowTooSmall();
+        display_.Flush();
+        return;
+    }
     display_.Clear(Paint::Desktop);
     display_.SetCursor(0, 0, false);
     const Rect screen{0, 0, display_.Columns(), display_.Lines()};

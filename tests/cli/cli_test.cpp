@@ -5,7 +5,7 @@
 #include <pty.h>
 #include <sys/stat.h>
 
-#include "app/filecrypt/result_codes.h"
+#include "app/cipher/result_codes.h"
 #include "tests/cli/cli_runner.h"
 
 namespace {

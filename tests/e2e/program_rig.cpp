@@ -120,6 +120,19 @@ bool TerminalRun::WaitForGone(const std::string &text) const {
     return false;
 }
 
+bool TerminalRun::WaitForScreen(const std::string &screen) const {
+    const auto end = std::chrono::steady_clock::now() + kLimit;
+    std::string now;
+    do {
+        now = Screen();
+        if (now == screen)
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    } while (std::chrono::steady_clock::now() < end);
+    EXPECT_EQ(now, screen) << "the screen did not become the one expected";
+    return false;
+}
+
 int TerminalRun::WaitForExit() const {
     const int code = session_->WaitExit(kLimit);
     if (code < 0)

@@ -55,12 +55,16 @@ class TerminalRun {
 
     void Keys(const std::vector<std::string> &keys) { session_->Keys(keys); }
     void Type(const std::string &text) { session_->Type(text); }
+    void Bytes(const std::string &bytes) { session_->Bytes(bytes); }
+    void Resize(int columns, int lines) { session_->Resize(columns, lines); }
     // The text, then Enter.
     void Line(const std::string &text);
     std::string Screen() const { return session_->Screen(); }
     // Bounded waits; on failure they add a test failure showing the screen.
     bool WaitFor(const std::string &text) const;
     bool WaitForGone(const std::string &text) const;
+    // Waits until the screen is exactly `screen`.
+    bool WaitForScreen(const std::string &screen) const;
     // The exit code, or -1 (and a failure) when the program did not end.
     int WaitForExit() const;
     bool Ended() const;

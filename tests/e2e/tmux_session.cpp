@@ -111,6 +111,16 @@ void TmuxSession::Type(const std::string &text) {
     Tmux({"send-keys", "-t", "e2e", "-l", "--", text});
 }
 
+void TmuxSession::Bytes(const std::string &bytes) {
+    std::vector<std::string> args = {"send-keys", "-t", "e2e", "-H"};
+    for (unsigned char b : bytes) {
+        char hex[3];
+        std::snprintf(hex, sizeof hex, "%02x", b);
+        args.emplace_back(hex);
+    }
+    Tmux(args);
+}
+
 std::string TmuxSession::Screen() {
     std::string out;
     Tmux({"capture-pane", "-p", "-t", "e2e"}, &out);

@@ -38,6 +38,8 @@ class TmuxSession {
     void Keys(const std::vector<std::string> &keys);
     // Text typed as it is (UTF-8).
     void Type(const std::string &text);
+    // Bytes as they are, escape sequences included, in one write to the terminal.
+    void Bytes(const std::string &bytes);
     // The screen as plain text, one line a row.
     std::string Screen();
     // Waits until the screen shows `text`; false after `limit`.

@@ -6,48 +6,20 @@
 #include "app/hardware/board_settings_file.h"
 #include "app/shell/status_line.h"
 #include "tests/e2e/program_rig.h"
+#include "tests/e2e/program_steps.h"
 
 namespace {
 
+using e2e::EndThroughMenu;
+using e2e::kExitQuestion;
+using e2e::kMainWindowShown;
+using e2e::kPassword;
+using e2e::LogOn;
+using e2e::MakeKeyFile;
 using e2e::ProgramFolder;
 using e2e::RunOptions;
+using e2e::SetUpPassword;
 using e2e::TerminalRun;
-
-constexpr const char *kPassword = "geheim1";
-constexpr const char *kExitQuestion = "Wollen Sie das Programm wirklich verlassen ?";
-constexpr const char *kMainWindowShown = "F10: Menü, F1: Hilfe"; // in the default status line
-
-// First run: the new password twice, up to the main window.
-void SetUpPassword(TerminalRun &run, const std::string &password = kPassword) {
-    ASSERT_TRUE(run.WaitFor("Bitte neues Passwort eingeben:"));
-    run.Line(password);
-    ASSERT_TRUE(run.WaitFor("Bitte neues Passwort bestätigen:"));
-    run.Line(password);
-}
-
-void LogOn(TerminalRun &run, const std::string &password = kPassword) {
-    ASSERT_TRUE(run.WaitFor("VELM-Crypt Logon"));
-    run.Line(password);
-}
-
-// Ends the program through Datei / Beenden and Ja; returns the exit code.
-int EndThroughMenu(TerminalRun &run) {
-    run.Keys({"M-d"});
-    run.Type("b");
-    if (!run.WaitFor(kExitQuestion))
-        return -1;
-    run.Keys({"M-j"});
-    return run.WaitForExit();
-}
-
-// A copy whose key file holds kPassword.
-void MakeKeyFile(const ProgramFolder &copy, RunOptions options = {}) {
-    TerminalRun run(copy, options);
-    SetUpPassword(run);
-    ASSERT_TRUE(run.WaitFor(kMainWindowShown));
-    ASSERT_EQ(EndThroughMenu(run), 0);
-    ASSERT_TRUE(copy.Exists("RODURADA.KEY"));
-}
 
 std::string Settings(std::uint16_t address) {
     const BoardSettingsRecord r = MakeBoardSettingsRecord(address);
@@ -145,37 +117,6 @@ TEST(WindowFile, MissingShowsItsMessageAndEndsWithCodeOne) {
     run.Keys({"Enter"});
     EXPECT_EQ(run.WaitForExit(), 1);
     EXPECT_FALSE(copy.Exists("RODURADA.KEY"));
-}
-
-TEST(Terminal, StandardInputThatIsNoTerminalEndsWithOneLineAndCodeOne) {
-    ProgramFolder copy;
-    RunOptions options;
-    options.stdinFrom = "/dev/null";
-    TerminalRun run(copy, options);
-    EXPECT_EQ(run.WaitForExit(), 1);
-    EXPECT_EQ(run.ErrorOutput(), "velmwin: Die Standardeingabe ist kein Terminal; VELM-Crypt läuft "
-                                 "nur in einem Terminal.\n");
-}
-
-TEST(Terminal, ATerminalTooSmallForTheDialogsEndsWithOneLineAndCodeOne) {
-    ProgramFolder copy;
-    RunOptions options;
-    options.columns = 60;
-    options.lines = 20;
-    TerminalRun run(copy, options);
-    EXPECT_EQ(run.WaitForExit(), 1);
-    EXPECT_EQ(run.ErrorOutput(),
-              "velmwin: Das Terminal ist zu klein (60 x 20 Zeichen); VELM-Crypt braucht "
-              "mindestens 80 x 25.\n");
-}
-
-TEST(Terminal, AnUnknownTerminalTypeEndsWithOneLineAndCodeOne) {
-    ProgramFolder copy;
-    RunOptions options;
-    options.environment = {"TERM=no-such-terminal"};
-    TerminalRun run(copy, options);
-    EXPECT_EQ(run.WaitForExit(), 1);
-    EXPECT_EQ(run.ErrorOutput(), "velmwin: Das Terminal läßt sich nicht öffnen (TERM prüfen).\n");
 }
 
 // The password change: Schlüssel / Passwort wechseln.

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/filecrypt/cipher_select.h"
+#include "app/cipher/cipher_select.h"
 #include "app/filecrypt/crypt_batch_dialog.h"
 #include "app/keys/configuration.h"
 #include "platform/kit/storage.h"

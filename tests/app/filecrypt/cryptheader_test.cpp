@@ -5,11 +5,11 @@
 #include <cstring>
 #include <random>
 
-#include "app/filecrypt/cipher_select.h"
+#include "app/cipher/cipher_select.h"
+#include "app/cipher/keycheck.h"
+#include "app/cipher/result_codes.h"
 #include "app/filecrypt/cryptheader.h"
 #include "app/filecrypt/file_seal.h"
-#include "app/filecrypt/keycheck.h"
-#include "app/filecrypt/result_codes.h"
 #include "tests/app/filecrypt/file_image_fixture.h"
 
 namespace {

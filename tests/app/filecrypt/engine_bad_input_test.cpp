@@ -7,9 +7,9 @@
 #include <filesystem>
 #include <unistd.h>
 
-#include "app/filecrypt/cipher_select.h"
+#include "app/cipher/cipher_select.h"
+#include "app/cipher/result_codes.h"
 #include "app/filecrypt/crypt_engine.h"
-#include "app/filecrypt/result_codes.h"
 #include "platform/dos/fault_file_system.h"
 #include "tests/app/filecrypt/engine_fixture.h"
 
@@ -101,9 +101,12 @@ void ChangeTheFile(std::uint64_t, std::uint64_t) {
 // What the file holds after the change, given what it held before.
 std::string Changed(const std::string &before, Change change) {
     switch (change) {
-    case Change::Grow: return before + "appended while encrypting";
-    case Change::Rewrite: return "REWRITTEN" + before.substr(9);
-    case Change::Replace: break;
+    case Change::Grow:
+        return before + "appended while encrypting";
+    case Change::Rewrite:
+        return "REWRITTEN" + before.substr(9);
+    case Change::Replace:
+        break;
     }
     return "a new file";
 }

@@ -4,9 +4,9 @@
 
 #include <cstdlib>
 
-#include "app/filecrypt/cipher_select.h"
+#include "app/cipher/cipher_select.h"
+#include "app/cipher/result_codes.h"
 #include "app/filecrypt/crypt_engine.h"
-#include "app/filecrypt/result_codes.h"
 #include "boardlib/quadrel.h"
 #include "tests/app/filecrypt/engine_fixture.h"
 #include "tests/app/filecrypt/engine_reference.h"

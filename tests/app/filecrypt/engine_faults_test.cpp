@@ -10,9 +10,9 @@
 #include <map>
 #include <set>
 
-#include "app/filecrypt/cipher_select.h"
+#include "app/cipher/cipher_select.h"
+#include "app/cipher/result_codes.h"
 #include "app/filecrypt/crypt_engine.h"
-#include "app/filecrypt/result_codes.h"
 #include "platform/dos/fault_file_system.h"
 #include "tests/app/filecrypt/engine_fixture.h"
 
@@ -278,9 +278,8 @@ TEST_F(EngineFault, TheOutputIsSyncedWhenCompleteAndBeforeItTakesTheName) {
         });
         EXPECT_EQ(renamesAtSync, 0);
         EXPECT_EQ(outputSizeAtSync, ReadFile(path).size());
-        run(FileOp::Rename, [&](dos::FaultFileSystem &fs) {
-            writesAtRename = fs.Calls(FileOp::Write);
-        });
+        run(FileOp::Rename,
+            [&](dos::FaultFileSystem &fs) { writesAtRename = fs.Calls(FileOp::Write); });
         EXPECT_EQ(writesAtSync, writesAtRename);
         EXPECT_GT(writesAtSync, 0);
     }

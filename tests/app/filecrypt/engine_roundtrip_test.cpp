@@ -7,9 +7,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "app/filecrypt/cipher_select.h"
+#include "app/cipher/cipher_select.h"
+#include "app/cipher/result_codes.h"
 #include "app/filecrypt/crypt_engine.h"
-#include "app/filecrypt/result_codes.h"
 #include "platform/dos/fault_file_system.h"
 #include "platform/dos/file_io.h"
 #include "tests/app/filecrypt/engine_fixture.h"

@@ -4,8 +4,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "app/cipher/result_codes.h"
 #include "app/filecrypt/file_checks.h"
-#include "app/filecrypt/result_codes.h"
 #include "app/filecrypt/temp_names.h"
 #include "app/filecrypt/wipe_file.h"
 #include "platform/dos/fault_file_system.h"

@@ -7,8 +7,8 @@
 #include <cstring>
 #include <vector>
 
-#include "app/filecrypt/keycheck.h"
-#include "app/filecrypt/keycheck_tables.h"
+#include "app/cipher/keycheck.h"
+#include "app/cipher/keycheck_tables.h"
 #include "tests/app/filecrypt/des_reference.h"
 
 namespace fixture {

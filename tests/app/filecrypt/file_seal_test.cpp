@@ -6,11 +6,11 @@
 #include <functional>
 #include <random>
 
-#include "app/filecrypt/cipher_select.h"
+#include "app/cipher/cipher_select.h"
+#include "app/cipher/result_codes.h"
 #include "app/filecrypt/cryptheader.h"
 #include "app/filecrypt/file_image.h"
 #include "app/filecrypt/file_seal.h"
-#include "app/filecrypt/result_codes.h"
 #include "tests/app/filecrypt/file_image_fixture.h"
 
 namespace {

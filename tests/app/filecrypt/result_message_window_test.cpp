@@ -3,9 +3,9 @@
 
 #include <string>
 
+#include "app/cipher/result_codes.h"
 #include "app/filecrypt/crypt_batch.h"
 #include "app/filecrypt/crypt_engine.h"
-#include "app/filecrypt/result_codes.h"
 #include "app/ui/message_window.h"
 #include "tests/app/filecrypt/batch_rig.h"
 
@@ -42,12 +42,12 @@ TEST(ResultMessageWindow, AnswersAndTheLogErrorWithoutPath) {
         bool pathShown;
         bool cancelButton;
     } cases[] = {
-        {CRYPT_ENCRYPTED, "/tmp/a.txt", [](KitRig &k) { k.display.Key(kit::KEY_ENTER); },
-         MSGANS_OK, "Die Datei ist bereits verschlüsselt:", true, true},
+        {CRYPT_ENCRYPTED, "/tmp/a.txt", [](KitRig &k) { k.display.Key(kit::KEY_ENTER); }, MSGANS_OK,
+         "Die Datei ist bereits verschlüsselt:", true, true},
         {CRYPT_NO_SEAL, "/tmp/b.txt", [](KitRig &k) { k.display.Key(kit::KEY_ESC); }, 0,
          "Zu der Datei wurde kein Dateisiegel gespeichert.", true, true},
-        {CRYPT_LOG_ERROR, "/tmp/c.txt", [](KitRig &k) { k.display.Key(kit::KEY_ENTER); },
-         MSGANS_OK, "Fehler beim Schreiben der LOG-Datei.", false, false},
+        {CRYPT_LOG_ERROR, "/tmp/c.txt", [](KitRig &k) { k.display.Key(kit::KEY_ENTER); }, MSGANS_OK,
+         "Fehler beim Schreiben der LOG-Datei.", false, false},
         // A code without a text of its own still names the file.
         {999, "/tmp/d.txt", [](KitRig &k) { k.display.Key(U'a', kit::MOD_ALT); }, MSGANS_CANCEL,
          "Fehler 999 beim Bearbeiten der Datei:", true, true},

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "app/filecrypt/result_codes.h"
+#include "app/cipher/result_codes.h"
 #include "app/filecrypt/result_messages.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include <stdexcept>
 
-#include "app/filecrypt/keycheck_tables.h"
+#include "app/cipher/keycheck_tables.h"
 
 namespace keystest {
 

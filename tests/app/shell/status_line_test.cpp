@@ -99,6 +99,42 @@ TEST(StatusLine, FollowsTheHighlightedMenuItemOfTheMainWindow) {
     rig.windows.Subtract(&main);
 }
 
+// Each move leaves one item (the default line) and enters the next (its line): the
+// terminal gets the status line once a move, not twice.
+TEST(StatusLine, EachMenuMoveWritesTheStatusLineOnce) {
+    RegisterMainWindowFunctions();
+    KitRig rig;
+    kit::Storage storage(BuiltWindowFile());
+    ASSERT_EQ(storage.Error(), 0) << storage.ErrorText();
+    kit::Window main(MAIN_WINDOW_NAME);
+    kit::Object *status = main.Find(STATUS_BAR_TEXT_NAME);
+    ASSERT_NE(status, nullptr);
+    status->SetText(DEFAULT_STATUS_LINE);
+    rig.windows.Add(&main);
+    const int row = status->ScreenRect().top;
+    int writes = 0;
+    auto expectOneWrite = [&](const char *move, const char *line) {
+        rig.display.Step([&, move, line] {
+            EXPECT_EQ(rig.display.RowWrites(row) - writes, 1) << move;
+            EXPECT_NE(rig.display.Row(row).find(line), std::string::npos) << move;
+            writes = rig.display.RowWrites(row);
+        });
+    };
+    rig.display.Step([&] { writes = rig.display.RowWrites(row); });
+    rig.display.Key(kit::KeyF(10));
+    expectOneWrite("F10", "Dateien verschlüsseln");
+    rig.display.Key(kit::KEY_DOWN);
+    expectOneWrite("Down", "Dateien entschlüsseln");
+    rig.display.Key(kit::KEY_UP);
+    expectOneWrite("Up", "Dateien verschlüsseln");
+    rig.display.Key(kit::KEY_RIGHT);
+    expectOneWrite("Right", "Schlüssel erstellen");
+    rig.display.Key(kit::KEY_ESC);
+    expectOneWrite("Esc", DEFAULT_STATUS_LINE);
+    rig.RunUntilExit();
+    rig.windows.Subtract(&main);
+}
+
 TEST(StatusLine, AnItemWithoutAHelpLineShowsTheDefaultLine) {
     KitRig rig;
     auto w = MenuWindow(true);

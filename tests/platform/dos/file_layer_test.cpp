@@ -204,7 +204,7 @@ TEST(Attributes, EachWriteBitCountsOnItsOwn) {
         bool readOnly;
         mode_t asReadOnly;
     } cases[] = {
-        {0444, true, 0444}, {0644, false, 0444}, {0464, false, 0444},
+        {0444, true, 0444},  {0644, false, 0444}, {0464, false, 0444},
         {0446, false, 0444}, {0646, false, 0444}, {0666, false, 0444},
     };
     for (const auto &c : cases) {

@@ -23,7 +23,7 @@ TEST(Buttons, CheckBoxTogglesRadioButtonsExcludeEachOther) {
     two->place = {1, 2, 10, 1};
     one->SetSelected(true);
     kit.windows.Add(&w);
-    kit.display.Key(U' ');         // check box is current
+    kit.display.Key(U' ');          // check box is current
     kit.display.Key(U'z', MOD_ALT); // radio Zwei
     Drain(kit);
     EXPECT_TRUE(check->IsSelected());

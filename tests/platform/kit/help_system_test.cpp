@@ -65,6 +65,39 @@ TEST(HelpSystem, HelpKeyShowsTheWindowsHelpContext) {
     EXPECT_EQ(title, "Allgemeine Hilfe");
 }
 
+TEST(HelpSystem, HelpKeyInAHelpWindowOpensNothingMore) {
+    KitRig kit;
+    TempDir dir;
+    Storage storage(dir.File("w.dat", kFile));
+    HelpSystem help(storage, kit.windows, 13);
+    Window w;
+    w.place = {0, 0, 40, 6};
+    w.helpContext = 18;
+    kit.windows.Add(&w);
+    std::string before;
+    kit.display.Step([&] { before = kit.display.Text(); });
+    kit.display.Key(KeyF(1));
+    kit.display.Key(KeyF(1));
+    kit.display.Step([&] {
+        EXPECT_EQ(kit.windows.Count(), 2u) << "one help window over the window";
+        EXPECT_EQ(kit.windows.Current()->Title(), "Allgemeine Hilfe");
+    });
+    kit.display.Key(KEY_ESC);
+    kit.display.Step([&] {
+        EXPECT_EQ(kit.windows.Current(), &w) << "one Esc closes the help";
+        EXPECT_EQ(kit.display.Text(), before);
+    });
+    kit.display.Key(KeyF(1));
+    kit.display.Step([&] { EXPECT_EQ(kit.windows.Count(), 2u) << "help opens again afterwards"; });
+    kit.display.Key(KEY_ESC);
+    Event e;
+    while (kit.display.Remaining() > 0) {
+        kit.events.Get(e);
+        kit.windows.Event(e);
+    }
+    EXPECT_EQ(kit.windows.Current(), &w);
+}
+
 TEST(ErrorSystem, BeepsAndReportsInAModalWindow) {
     KitRig kit;
     ErrorSystem errors(kit.windows);

@@ -26,9 +26,15 @@ TEST(Menu, HighlightCallsCurrentAndNotCurrentAndEnterSelects) {
     kit.windows.Add(&w);
     kit.display.Key(KeyF(10));
     kit.display.Step([&] {
-        EXPECT_EQ(kit.display.Row(1), "║ Datei  Hilfe                                                                 ║");
-        EXPECT_EQ(kit.display.Row(2), "║┌──────┐                                                                      ║");
-        EXPECT_EQ(kit.display.Row(3), "║│ Eins │                                                                      ║");
+        EXPECT_EQ(
+            kit.display.Row(1),
+            "║ Datei  Hilfe                                                                 ║");
+        EXPECT_EQ(
+            kit.display.Row(2),
+            "║┌──────┐                                                                      ║");
+        EXPECT_EQ(
+            kit.display.Row(3),
+            "║│ Eins │                                                                      ║");
         EXPECT_EQ(kit.display.At(2, 3).paint, Paint::MenuCurrent);
     });
     kit.display.Key(KEY_DOWN);
@@ -36,10 +42,37 @@ TEST(Menu, HighlightCallsCurrentAndNotCurrentAndEnterSelects) {
     kit.display.Key(U'h', MOD_ALT);
     kit.display.Key(KEY_ENTER);
     Drain(kit);
-    EXPECT_EQ(calls, (std::vector<std::string>{"~Eins:-204", "~Eins:-13", "~Zwei:-204",
-                                               "~Zwei:-13", "~Zwei:1002"}));
+    EXPECT_EQ(calls, (std::vector<std::string>{"~Eins:-204", "~Eins:-13", "~Zwei:-204", "~Zwei:-13",
+                                               "~Zwei:1002"}));
     EXPECT_FALSE(static_cast<PullDownMenu *>(bar)->IsOpen());
     Event e;
     kit.events.Get(e);
     EXPECT_EQ(e.code, 10041) << "an item without user function puts its value";
+}
+
+// vt100 has no F10: F9 and Alt alone open the bar as well, and each closes it again.
+TEST(Menu, FTenFNineAndAltAloneOpenAndCloseTheBar) {
+    const struct {
+        const char *name;
+        Event key;
+    } keys[] = {
+        {"F10", Event::Key(KeyF(10))},
+        {"F9", Event::Key(KeyF(9))},
+        {"Alt", Event::Key(KEY_ALT, MOD_ALT)},
+    };
+    for (const auto &k : keys) {
+        KitRig kit;
+        Window w;
+        w.windowFlags = WF_FULL_SCREEN;
+        auto *bar = w.Add(std::make_unique<PullDownMenu>());
+        bar->Add(std::make_unique<PullDownItem>("~Datei"))
+            ->Add(std::make_unique<PopUpItem>("~Eins"));
+        kit.windows.Add(&w);
+        kit.display.Post(k.key);
+        kit.display.Step([&] { EXPECT_TRUE(bar->IsOpen()) << k.name << " opens"; });
+        kit.display.Post(k.key);
+        kit.display.Step([&] { EXPECT_FALSE(bar->IsOpen()) << k.name << " closes"; });
+        Drain(kit);
+        EXPECT_EQ(kit.display.Beeps(), 0) << k.name;
+    }
 }

@@ -18,7 +18,7 @@ TEST(TextField, TakesAtMostItsLengthInCharactersNotBytes) {
     f->flags |= OF_WIN1252;
     kit.windows.Add(&w);
     kit.display.Type("äöüßÄÖÜéèêàâ€ñçø"); // 16 characters, 33 bytes
-    kit.display.Type("x");                  // one too many
+    kit.display.Type("x");                // one too many
     Drain(kit);
     EXPECT_EQ(f->Text(), "äöüßÄÖÜéèêàâ€ñçø");
     EXPECT_EQ(kit.display.Beeps(), 1);
@@ -50,7 +50,7 @@ TEST(TextField, EditsAtTheCursorAndShowsPlaceholders) {
     kit.display.Key(KEY_LEFT);
     kit.display.Key(KEY_BACKSPACE); // removes c
     kit.display.Key(KEY_HOME);
-    kit.display.Key(KEY_DELETE);    // removes a
+    kit.display.Key(KEY_DELETE); // removes a
     kit.display.Type("X");
     kit.display.Key(KEY_END);
     kit.display.Type("ä");
@@ -65,7 +65,8 @@ TEST(FormattedText, ShowsTextThroughItsMasks) {
     KitRig kit;
     Window w;
     w.place = {0, 0, 30, 3};
-    auto *f = w.Add(std::make_unique<FormattedText>("CCLCCLCCLCCLCCLCCLCC", "00 00 00 00 00 00 00"));
+    auto *f =
+        w.Add(std::make_unique<FormattedText>("CCLCCLCCLCCLCCLCCLCC", "00 00 00 00 00 00 00"));
     f->place = {1, 1, 20, 1};
     f->SetText("00000000000000");
     EXPECT_EQ(static_cast<FormattedText *>(f)->maxLength, 14);

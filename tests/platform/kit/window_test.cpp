@@ -130,8 +130,8 @@ TEST(KeyboardModel, ARadioGroupIsOneTabStopEnteredOnItsMarkedChoice) {
     kit.display.Key(KEY_TAB);
     kit.display.Key(KEY_BACKTAB); // from the check box back into the group
     Drain(kit);
-    EXPECT_EQ(seen, (std::vector<Object *>{d.radios[1], d.check, d.ok, d.cancel, d.field,
-                                           d.radios[1]}));
+    EXPECT_EQ(seen,
+              (std::vector<Object *>{d.radios[1], d.check, d.ok, d.cancel, d.field, d.radios[1]}));
     EXPECT_EQ(d.w.Current(), d.radios[1]);
     EXPECT_EQ(d.Marked(), 1) << "moving through the group marks nothing";
     EXPECT_TRUE(Sent(kit, d).empty());
@@ -251,7 +251,8 @@ TEST(KeyboardModel, RadioButtonsBesideEachOtherFormAGroupUntilSomethingElseStand
     for (const char *label : {"Schlüssel~datei", "~Chipkarte"})
         store.push_back(w.Add(std::make_unique<Button>(label, ButtonStyle::Radio)));
     for (std::size_t i = 0; i < mode.size() + store.size(); ++i)
-        (i < mode.size() ? mode[i] : store[i - mode.size()])->place = {1, static_cast<int>(i), 16, 1};
+        (i < mode.size() ? mode[i] : store[i - mode.size()])->place = {1, static_cast<int>(i), 16,
+                                                                       1};
     EXPECT_EQ(RadioGroup(*mode[1]), mode);
     EXPECT_EQ(RadioGroup(*store[0]), store);
     mode[0]->SetSelected(true);

@@ -1,14 +1,14 @@
-#include "app/filecrypt/logfile.h"
+#include "app/logfile/logfile.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
 
 #include <cstring>
 
-#include "app/filecrypt/result_codes.h"
-#include "platform/text/codepage.h"
+#include "app/cipher/result_codes.h"
 #include "platform/dos/file_io.h"
 #include "platform/dos/file_system.h"
+#include "platform/text/codepage.h"
 
 namespace {
 

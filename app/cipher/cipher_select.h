@@ -1,8 +1,8 @@
 // The engine's cipher selector: every DES request for file data, initial value and key
 // check goes to the software library (selector 0) or to the board library (selector 1).
 // The selector is one branch around the library call; nothing else is added.
-#ifndef VELM_APP_FILECRYPT_CIPHER_SELECT_H
-#define VELM_APP_FILECRYPT_CIPHER_SELECT_H
+#ifndef VELM_APP_CIPHER_CIPHER_SELECT_H
+#define VELM_APP_CIPHER_CIPHER_SELECT_H
 
 #include <cstddef>
 #include <cstdint>

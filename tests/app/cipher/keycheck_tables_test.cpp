@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/filecrypt/keycheck_tables.h"
+#include "app/cipher/keycheck_tables.h"
 
 namespace {
 

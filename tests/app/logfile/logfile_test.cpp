@@ -2,13 +2,10 @@
 
 #include <cerrno>
 #include <filesystem>
-#include <memory>
 #include <string>
 
-#include "app/filecrypt/logfile.h"
-#include "app/keys/configuration.h"
+#include "app/logfile/logfile.h"
 #include "platform/dos/fault_file_system.h"
-#include "tests/app/keys/memory_key_store.h"
 #include "tests/platform/dos/temp_dir.h"
 
 namespace {
@@ -17,8 +14,8 @@ class LogFile : public ::testing::Test {
   protected:
     std::string Log() const { return ReadFile(dir / "RODURADA.LOG"); }
     TempDir dir;
-    Configuration config{dir.Path(),
-                         std::make_unique<MemoryKeyStore>(std::make_shared<MemoryImage>())};
+    std::string logPath = dir / "RODURADA.LOG";
+    bool logging = true;
 };
 
 TEST(ToOemUmlauts, ConvertsTheSevenGermanLettersOnly) {
@@ -53,31 +50,31 @@ TEST_F(LogFile, LinesInTheDosCodePage) {
     };
     std::string expected;
     for (const auto &c : cases) {
-        ASSERT_EQ(WriteLogLine(config.logPath, config.logEnabled != 0, c.line), 0);
+        ASSERT_EQ(WriteLogLine(logPath, logging, c.line), 0);
         expected += c.bytes;
         EXPECT_EQ(Log(), expected);
     }
 }
 
 TEST_F(LogFile, NothingIsWrittenWhileLoggingIsOff) {
-    config.logEnabled = 0;
-    EXPECT_EQ(WriteLogLine(config.logPath, config.logEnabled != 0, KeyCreatedLogLine("A")), 0);
+    logging = false;
+    EXPECT_EQ(WriteLogLine(logPath, logging, KeyCreatedLogLine("A")), 0);
     EXPECT_FALSE(std::filesystem::exists(dir / "RODURADA.LOG"));
 }
 
 TEST_F(LogFile, FailuresGive140) {
     std::filesystem::create_directory(dir / "RODURADA.LOG");
-    EXPECT_EQ(WriteLogLine(config.logPath, config.logEnabled != 0, KeyCreatedLogLine("A")), 140);
+    EXPECT_EQ(WriteLogLine(logPath, logging, KeyCreatedLogLine("A")), 140);
     std::filesystem::remove(dir / "RODURADA.LOG");
 
-    config.logPath = dir / "fehlt/RODURADA.LOG";
-    EXPECT_EQ(WriteLogLine(config.logPath, config.logEnabled != 0, KeyCreatedLogLine("A")), 140);
-    config.logPath = dir / "RODURADA.LOG";
+    logPath = dir / "fehlt/RODURADA.LOG";
+    EXPECT_EQ(WriteLogLine(logPath, logging, KeyCreatedLogLine("A")), 140);
+    logPath = dir / "RODURADA.LOG";
 
     for (dos::FileOp op : {dos::FileOp::Open, dos::FileOp::Write, dos::FileOp::Close}) {
         dos::ScopedFaultFs fs;
         fs->FailNth(op, 1, op == dos::FileOp::Write ? ENOSPC : EIO);
-        EXPECT_EQ(WriteLogLine(config.logPath, config.logEnabled != 0, KeyCreatedLogLine("A")), 140)
+        EXPECT_EQ(WriteLogLine(logPath, logging, KeyCreatedLogLine("A")), 140)
             << static_cast<int>(op);
         EXPECT_TRUE(fs->Fired());
     }
@@ -85,7 +82,7 @@ TEST_F(LogFile, FailuresGive140) {
 
 TEST_F(LogFile, FifoInTheLogsPlaceFailsInsteadOfHanging) {
     ASSERT_EQ(::mkfifo((dir / "RODURADA.LOG").c_str(), 0600), 0);
-    EXPECT_EQ(WriteLogLine(config.logPath, config.logEnabled != 0, KeyCreatedLogLine("A")), 140);
+    EXPECT_EQ(WriteLogLine(logPath, logging, KeyCreatedLogLine("A")), 140);
 }
 
 } // namespace

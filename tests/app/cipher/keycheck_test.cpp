@@ -5,10 +5,10 @@
 #include <cstring>
 #include <random>
 
-#include "app/filecrypt/cipher_select.h"
-#include "app/filecrypt/keycheck.h"
-#include "app/filecrypt/keycheck_tables.h"
-#include "app/filecrypt/result_codes.h"
+#include "app/cipher/cipher_select.h"
+#include "app/cipher/keycheck.h"
+#include "app/cipher/keycheck_tables.h"
+#include "app/cipher/result_codes.h"
 #include "tests/app/filecrypt/des_reference.h"
 
 namespace {

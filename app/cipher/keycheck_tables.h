@@ -1,7 +1,7 @@
 // The system's own fixed values behind the one-way value, the key variant and the key
 // check value. Every encrypted file and every key file depends on them: they never change.
-#ifndef VELM_APP_FILECRYPT_KEYCHECK_TABLES_H
-#define VELM_APP_FILECRYPT_KEYCHECK_TABLES_H
+#ifndef VELM_APP_CIPHER_KEYCHECK_TABLES_H
+#define VELM_APP_CIPHER_KEYCHECK_TABLES_H
 
 #include <cstddef>
 #include <cstdint>

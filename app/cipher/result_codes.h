@@ -1,7 +1,7 @@
-// Result codes of the per-file engine and of the file-format units below it: 0 for
+// Result codes of the per-file engine and of the units it builds on: 0 for
 // success, 100 to 180 grouped by tens. Every caller and message table uses these names.
-#ifndef VELM_APP_FILECRYPT_RESULT_CODES_H
-#define VELM_APP_FILECRYPT_RESULT_CODES_H
+#ifndef VELM_APP_CIPHER_RESULT_CODES_H
+#define VELM_APP_CIPHER_RESULT_CODES_H
 
 inline constexpr int CRYPT_OK = 0;
 // The file may not be processed.

@@ -1,12 +1,12 @@
 // DES for the key file and the password values: always the software library, ECB.
 // After work under a secret key, ForgetSoftKey (cipher_select.h) leaves no trace of it
 // in the library.
-#ifndef VELM_APP_KEYS_SOFT_DES_H
-#define VELM_APP_KEYS_SOFT_DES_H
+#ifndef VELM_APP_CIPHER_SOFT_DES_H
+#define VELM_APP_CIPHER_SOFT_DES_H
 
 #include <cstdint>
 
-#include "app/filecrypt/cipher_select.h"
+#include "app/cipher/cipher_select.h"
 
 // blockCount blocks in place, ECB under key; direction CP_ENCRYPT or CP_DECRYPT.
 inline void SoftEcbRun(const std::uint8_t *key, std::uint8_t *data, std::uint16_t blockCount,

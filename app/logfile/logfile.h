@@ -1,8 +1,8 @@
 // The log file "RODURADA.LOG": one line appended per event, in the DOS code page (the
 // German letters through ToOemUmlauts), each line ending in CR LF. The batch run and the
 // key service compose their lines here and hand them to WriteLogLine.
-#ifndef VELM_APP_FILECRYPT_LOGFILE_H
-#define VELM_APP_FILECRYPT_LOGFILE_H
+#ifndef VELM_APP_LOGFILE_LOGFILE_H
+#define VELM_APP_LOGFILE_LOGFILE_H
 
 #include <string>
 #include <string_view>

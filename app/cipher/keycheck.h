@@ -1,8 +1,8 @@
 // Key handling of the file format: the one-way value, the key variant (the file key of
 // version 2 files) and the key check value stored in every header. All DES work is one
 // ECB block; the one-way value and the variant always use the software library.
-#ifndef VELM_APP_FILECRYPT_KEYCHECK_H
-#define VELM_APP_FILECRYPT_KEYCHECK_H
+#ifndef VELM_APP_CIPHER_KEYCHECK_H
+#define VELM_APP_CIPHER_KEYCHECK_H
 
 #include <cstdint>
 
