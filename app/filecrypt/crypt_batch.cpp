@@ -3,15 +3,12 @@
 // asks the user.
 #include "app/filecrypt/crypt_batch.h"
 
-#include <cstring>
 #include <string>
 #include <vector>
 
+#include "app/cipher/result_codes.h"
 #include "app/filecrypt/batch_run.h"
 #include "app/filecrypt/progress_window.h"
-#include "app/filecrypt/result_codes.h"
-#include "app/keys/configuration.h"
-#include "app/keys/keyentry.h"
 #include "app/resources/crypt_dialog_codes.h"
 #include "app/ui/message_window.h"
 #include "platform/kit/environment.h"
@@ -134,10 +131,8 @@ void RunCryptBatch(const CryptBatchDialog &dialog) {
         RunMessage(warning);
         return;
     }
-    Configuration &config = dialog.Config();
-    const std::uint8_t *keyValue = config.KeyValue(dialog.KeyIndex());
-    const char *keyName = config.KeyName(dialog.KeyIndex());
-    if (keyValue == nullptr || keyName == nullptr)
+    const std::uint8_t *keyValue = dialog.KeyValue();
+    if (keyValue == nullptr)
         return;
 
     BatchRequest request;
@@ -145,10 +140,9 @@ void RunCryptBatch(const CryptBatchDialog &dialog) {
     request.seal = dialog.SealOption() != 0;
     request.cipher = dialog.Cipher();
     request.keyValue = keyValue;
-    // A name of the full 16 characters has no terminating zero in its field.
-    request.keyName.assign(keyName, ::strnlen(keyName, KEY_TEXT_SIZE));
-    request.logPath = config.logPath;
-    request.logging = config.logEnabled != 0;
+    request.keyName = dialog.KeyName();
+    request.logPath = dialog.LogPath();
+    request.logging = dialog.LogEnabled();
     request.paths = paths;
 
     ProgressWindow progress;

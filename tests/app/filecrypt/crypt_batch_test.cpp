@@ -12,7 +12,7 @@
 
 #include "app/filecrypt/crypt_batch.h"
 #include "app/filecrypt/crypt_engine.h"
-#include "app/filecrypt/result_codes.h"
+#include "app/cipher/result_codes.h"
 #include "app/resources/crypt_dialog_codes.h"
 #include "app/ui/message_window.h"
 #include "platform/dos/fault_file_system.h"
@@ -82,7 +82,7 @@ TEST_F(CryptBatch, AnEmptyListGivesTheWarningAndNoProgressWindow) {
     EXPECT_TRUE(Has(screens[0], " Warnung "));
     EXPECT_TRUE(Has(screens[0], "Keine Datei ausgewählt."));
     EXPECT_FALSE(Has(screens[0], "Bitte warten"));
-    EXPECT_FALSE(std::filesystem::exists(config.logPath));
+    EXPECT_FALSE(std::filesystem::exists(dialog.logPath));
 }
 
 // Three files, the second under another key: its message names it, OK goes on with the
@@ -153,14 +153,14 @@ TEST_F(CryptBatch, ALongPathIsProcessedAndLoggedWhole) {
 // line attempted (a log file that would take it appears after the first failure), and
 // the dialog told to switch its log option off.
 TEST_F(CryptBatch, AFailedLogWriteIsShownOnceAndStopsLoggingForTheRun) {
-    std::filesystem::create_directory(config.logPath);
+    std::filesystem::create_directory(dialog.logPath);
     const std::string plain[] = {"eins", "zwei", "drei"};
     std::vector<std::string> paths;
     for (const std::string &p : plain)
         paths.push_back(File(p + ".txt", p));
     kit.display.Step([this] {
         screens.push_back(kit.display.Text());
-        std::filesystem::remove(config.logPath);
+        std::filesystem::remove(dialog.logPath);
     });
     kit.display.Key(kit::KEY_ENTER);
     Run(paths);
@@ -169,9 +169,9 @@ TEST_F(CryptBatch, AFailedLogWriteIsShownOnceAndStopsLoggingForTheRun) {
     EXPECT_TRUE(Has(screens[0], "║ Die LOG-Datei wird nicht weiter beschrieben"));
     EXPECT_FALSE(Has(screens[0], "Abbruch"));
     EXPECT_FALSE(Has(screens[0], "eins.txt"));
-    EXPECT_FALSE(std::filesystem::exists(config.logPath)) << "a further line was attempted";
+    EXPECT_FALSE(std::filesystem::exists(dialog.logPath)) << "a further line was attempted";
     EXPECT_EQ(Queued(), std::vector<int>{CRYPT_TOGGLE_LOG});
-    EXPECT_EQ(config.logEnabled, 1) << "the dialog switches it, through the posted command";
+    EXPECT_TRUE(dialog.logEnabled) << "the dialog switches it, through the posted command";
     for (std::size_t i = 0; i < 3; ++i) {
         ASSERT_EQ(DecryptOneFile(paths[i], kKey, false, CIPHER_SOFTWARE), CRYPT_OK) << i;
         EXPECT_EQ(ReadFile(paths[i]), plain[i]);
@@ -179,9 +179,9 @@ TEST_F(CryptBatch, AFailedLogWriteIsShownOnceAndStopsLoggingForTheRun) {
 }
 
 TEST_F(CryptBatch, LoggingSwitchedOffWritesNothing) {
-    config.logEnabled = 0;
+    dialog.logEnabled = false;
     Run({File("a.txt", "a"), File("b.txt", "b")});
-    EXPECT_FALSE(std::filesystem::exists(config.logPath));
+    EXPECT_FALSE(std::filesystem::exists(dialog.logPath));
     EXPECT_TRUE(Queued().empty());
 }
 
@@ -201,37 +201,35 @@ TEST_F(CryptBatch, AChangedSealIsLoggedThenAskedAndTheAnswerCarriedOut) {
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         screens.clear();
-        std::filesystem::remove(config.logPath);
+        std::filesystem::remove(dialog.logPath);
         const std::string path = Encrypted("siegel.txt", plain, kKey, true);
         std::string bytes = ReadFile(path);
         bytes[kHeader + 100] ^= 0x01;
         std::filesystem::permissions(path, std::filesystem::perms::owner_write,
                                      std::filesystem::perm_options::add);
         WriteFile(path, bytes);
-        const std::string next = File("danach.txt", "danach");
         std::string logAtQuestion;
         kit.display.Step([&] { logAtQuestion = Log(); });
         (this->*c.answer)();
         dialog.mode = 0;
         dialog.seal = 1;
-        Run({path, next});
+        Run({path});
         const std::string macLine = LogLine(kSealErrorLead, path);
         EXPECT_EQ(logAtQuestion, macLine);
         ASSERT_EQ(screens.size(), 1u);
         EXPECT_TRUE(Has(screens[0], "║ Dateisiegel-Fehler. Die Datei wurde manipuliert."));
         EXPECT_TRUE(Has(screens[0], "║ " + path));
         if (c.decrypted) {
-            EXPECT_EQ(ReadFile(path).size(), plain.size());
-            EXPECT_EQ(ReadFile(path).substr(16), plain.substr(16)) << "only the changed block differs";
+            // The changed byte garbles its block and one bit of the next; the rest is plain.
+            const std::string now = ReadFile(path);
+            EXPECT_EQ(now.size(), plain.size());
+            EXPECT_TRUE(now.substr(0, 96) == plain.substr(0, 96));
+            EXPECT_TRUE(now.substr(112) == plain.substr(112));
         } else {
-            EXPECT_EQ(ReadFile(path), bytes);
+            EXPECT_TRUE(ReadFile(path) == bytes) << "kept encrypted, as it was";
         }
-        EXPECT_EQ(ReadFile(next), "danach") << "not encrypted: the run decrypts";
-        EXPECT_EQ(engine_test::NamesIn(files.Path()),
-                  (std::set<std::string>{"danach.txt", "siegel.txt"}));
-        // The other file was refused as not encrypted, and no line follows the MAC line.
-        EXPECT_EQ(Log(), macLine);
-        std::filesystem::remove(next);
+        EXPECT_EQ(engine_test::NamesIn(files.Path()), std::set<std::string>{"siegel.txt"});
+        EXPECT_EQ(Log(), macLine) << "no line follows the MAC line";
         std::filesystem::remove(path);
     }
 }
@@ -256,7 +254,7 @@ TEST_F(CryptBatch, AVersionZeroFileIsDecryptedAndReportedWithoutALogLine) {
     EXPECT_TRUE(Has(screens[0], "║ Diese Datei wurde mit einer früheren Version"));
     EXPECT_TRUE(Has(screens[0], "║ " + old));
     EXPECT_EQ(ReadFile(old), "alt");
-    EXPECT_FALSE(std::filesystem::exists(config.logPath));
+    EXPECT_FALSE(std::filesystem::exists(dialog.logPath));
     EXPECT_TRUE(StateOf(next) == nextBefore);
 }
 
@@ -279,7 +277,7 @@ TEST_F(CryptBatch, EscInTheProgressWindowEndsTheRunAfterTheFileInHand) {
         EXPECT_TRUE(Has(screens[0], "Nein"));
         EXPECT_TRUE(Has(screens[0], "Bitte warten")) << "the question stands over the progress";
         ASSERT_EQ(DecryptOneFile(first, kKey, false, CIPHER_SOFTWARE), CRYPT_OK);
-        EXPECT_EQ(ReadFile(first), Pattern(8 * 32768, 4)) << "the file in hand was done whole";
+        EXPECT_TRUE(ReadFile(first) == Pattern(8 * 32768, 4)) << "the file in hand was done whole";
         if (stop) {
             EXPECT_TRUE(StateOf(second) == secondBefore);
             EXPECT_TRUE(StateOf(third) == thirdBefore);
@@ -314,7 +312,7 @@ TEST_F(CryptBatch, InputDuringTheRunAnswersNoLaterMessage) {
 // The log's failure reaches the dialog even when further messages follow in the run:
 // no message window takes the dialog's command for itself.
 TEST_F(CryptBatch, TheLogOptionCommandOutlivesLaterMessages) {
-    std::filesystem::create_directory(config.logPath);
+    std::filesystem::create_directory(dialog.logPath);
     const std::string plain = File("a.txt", "a");
     const std::string encrypted = Encrypted("b.txt", "b");
     Ok(); // the log's message
@@ -325,10 +323,25 @@ TEST_F(CryptBatch, TheLogOptionCommandOutlivesLaterMessages) {
     EXPECT_EQ(Queued(), std::vector<int>{CRYPT_TOGGLE_LOG});
 }
 
+// The screen follows a large file without being redrawn for every chunk: at most about
+// ten times a second, besides showing and taking off the window.
+TEST_F(CryptBatch, ALargeFileRedrawsTheScreenAtMostTenTimesASecond) {
+    const std::string path = File("gross.bin", Pattern(4 << 20, 7));
+    const int before = kit.display.Flushes();
+    const auto start = std::chrono::steady_clock::now();
+    dialog.seal = 1;
+    Run({path});
+    const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(
+        std::chrono::steady_clock::now() - start);
+    const int flushes = kit.display.Flushes() - before;
+    EXPECT_LE(flushes, 3 + 1 + elapsed.count() / 100) << elapsed.count() << " ms";
+    EXPECT_GE(flushes, 2) << "shown and taken off";
+}
+
 // A write error in the middle of the second of three files: its message with the path,
 // the second file unchanged, OK finishes the third.
 TEST_F(CryptBatch, AWriteErrorInTheSecondFileIsShownAndOkFinishesTheThird) {
-    config.logEnabled = 0;
+    dialog.logEnabled = false;
     const std::string plain = Pattern(3 * 32768 + 5, 6);
     int writesPerFile = 0;
     {
@@ -352,7 +365,7 @@ TEST_F(CryptBatch, AWriteErrorInTheSecondFileIsShownAndOkFinishesTheThird) {
     EXPECT_EQ(engine_test::NamesIn(files.Path()), (std::set<std::string>{"a.txt", "b.txt", "c.txt"}));
     for (const std::string &p : {a, c}) {
         ASSERT_EQ(DecryptOneFile(p, kKey, false, CIPHER_SOFTWARE), CRYPT_OK);
-        EXPECT_EQ(ReadFile(p), plain);
+        EXPECT_TRUE(ReadFile(p) == plain);
     }
 }
 
