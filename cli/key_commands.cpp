@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/keys/configuration.h"
+#include "app/keys/key_file_messages.h"
 #include "app/keys/key_change.h"
 #include "app/keys/key_file_store.h"
 #include "app/keys/key_record.h"
@@ -50,6 +51,23 @@ std::string Shown(std::string_view win1252) {
     return Win1252ToUtf8(win1252);
 }
 
+// The message of a key change that did not come about.
+void ReportKeyChange(const KeyChangeOutcome &outcome, bool deleting) {
+    if (outcome.change == KeyChange::Changed)
+        PrintKeyFileMessage(KEY_FILE_CHANGED_TEXT);
+    else
+        Fail(KeyChangeMessage(outcome, deleting));
+}
+
+// After a SaveKeys that failed: true when another program changed the key file (then
+// said), false for a write error the caller reports.
+bool ReportedChange(const Configuration &config) {
+    if (!config.KeyFileChanged())
+        return false;
+    PrintKeyFileMessage(KEY_FILE_CHANGED_TEXT);
+    return true;
+}
+
 // The new password, entered twice. 0, or CLI_FAILURE after the message.
 int ReadNewPassword(std::string &password) {
     PasswordEntry entry = ReadPassword(NEW_PASSWORD_PROMPT, password);
@@ -76,15 +94,16 @@ int ReadNewPassword(std::string &password) {
 }
 
 int FirstPassword(Configuration &config, const std::string &dir) {
-    std::error_code ec;
-    if (std::filesystem::exists(dir + KEY_FILE_NAME, ec))
-        Fail("Die vorhandene Schlüsseldatei ist unbrauchbar (zu kurz oder nicht lesbar); "
-             "sie wird durch eine neue, leere ersetzt.");
     SecretString password;
     if (int r = ReadNewPassword(password.str()))
         return r;
+    dos::ExclusiveLock lock = LockKeyFile(dir);
+    if (!lock.Held())
+        return CLI_FAILURE;
     config.SetPassword(password.str());
     if (config.SaveKeys() != 0) {
+        if (ReportedChange(config)) // another first run was quicker
+            return CLI_FAILURE;
         Fail("Dateifehler beim Sichern der Konfiguration.\n"
              "Ihre Schlüssel können nicht gesichert werden.\n"
              "Der Datenträger ist schreibgeschützt oder\n"
@@ -96,7 +115,8 @@ int FirstPassword(Configuration &config, const std::string &dir) {
 }
 
 int ChangePassword(Configuration &config, const std::string &dir) {
-    if (int r = LogOnToKeyFile(config, dir))
+    SecretString old;
+    if (int r = LogOnToKeyFile(config, dir, &old))
         return r;
     if (config.KeyFileDamaged()) {
         Fail(KEY_FILE_KEPT_TEXT);
@@ -105,9 +125,21 @@ int ChangePassword(Configuration &config, const std::string &dir) {
     SecretString password;
     if (int r = ReadNewPassword(password.str()))
         return r;
+    dos::ExclusiveLock lock = LockKeyFile(dir);
+    if (!lock.Held())
+        return CLI_FAILURE;
+    // Keys added by another program since the logon are kept under the new password.
+    if (int r = LogOnAgain(config, old))
+        return r;
+    if (config.KeyFileDamaged()) {
+        Fail(KEY_FILE_KEPT_TEXT);
+        return CLI_FAILURE;
+    }
     config.SetPassword(password.str());
     if (config.SaveKeys() != 0) {
         config.UndoPasswordChange();
+        if (ReportedChange(config))
+            return CLI_FAILURE;
         Fail("Die Schlüsseldatei konnte nicht geschrieben werden.\nDas Passwort wurde nicht "
              "verändert.");
         return CLI_FAILURE;
@@ -179,7 +211,19 @@ int AddKeyCommand(Configuration &config, const std::string &dir, std::vector<std
         }
     }
 
-    if (int r = LogOnToKeyFile(config, dir))
+    SecretString password;
+    if (int r = LogOnToKeyFile(config, dir, &password))
+        return r;
+    if (config.KeyFileDamaged()) {
+        Fail(KEY_FILE_KEPT_TEXT);
+        return CLI_FAILURE;
+    }
+    // The name is checked against the table on disk now, and the key written over it,
+    // with no other writer between.
+    dos::ExclusiveLock lock = LockKeyFile(dir);
+    if (!lock.Held())
+        return CLI_FAILURE;
+    if (int r = LogOnAgain(config, password))
         return r;
     if (options.Has("generate")) {
         mode = KEY_ENTRY_GENERATED;
@@ -188,7 +232,7 @@ int AddKeyCommand(Configuration &config, const std::string &dir, std::vector<std
     }
     const KeyChangeOutcome made = CreateKey(config, name, mode, value.str(), NoRetry);
     if (made.change != KeyChange::Done) {
-        Fail(KeyChangeMessage(made, false));
+        ReportKeyChange(made, false);
         return CLI_FAILURE;
     }
     if (made.logFailed)
@@ -208,14 +252,16 @@ int RemoveKeyCommand(Configuration &config, const std::string &dir, std::vector<
         return CLI_USAGE;
     if (options.operands.size() != 1)
         return UsageError("keys remove braucht genau einen Schlüsselnamen.");
-    if (int r = LogOnToKeyFile(config, dir))
+    SecretString password;
+    if (int r = LogOnToKeyFile(config, dir, &password))
         return r;
     if (config.KeyFileDamaged()) {
         Fail(KEY_FILE_KEPT_TEXT);
         return CLI_FAILURE;
     }
     std::string name;
-    int i = Utf8ToWin1252(options.operands[0], name) ? config.FindKey(name) : -1;
+    const bool named = Utf8ToWin1252(options.operands[0], name);
+    int i = named ? config.FindKey(name) : -1;
     if (i < 0) {
         Fail("Schlüssel \"" + options.operands[0] + "\" nicht vorhanden.");
         return CLI_FAILURE;
@@ -228,10 +274,25 @@ int RemoveKeyCommand(Configuration &config, const std::string &dir, std::vector<
             return 0;
         }
     }
+    // The question is asked before the lock is taken; the key is looked up again under it.
+    dos::ExclusiveLock lock = LockKeyFile(dir);
+    if (!lock.Held())
+        return CLI_FAILURE;
+    if (int r = LogOnAgain(config, password))
+        return r;
+    if (config.KeyFileDamaged()) {
+        Fail(KEY_FILE_KEPT_TEXT);
+        return CLI_FAILURE;
+    }
+    i = config.FindKey(name);
+    if (i < 0) {
+        Fail("Schlüssel \"" + options.operands[0] + "\" nicht vorhanden.");
+        return CLI_FAILURE;
+    }
     const std::string noted(KeyTextOf(config.KeyName(i)));
     const KeyChangeOutcome removed = DeleteKey(config, i, NoRetry);
     if (removed.change != KeyChange::Done)
-        Fail(KeyChangeMessage(removed, true));
+        ReportKeyChange(removed, true);
     if (removed.logFailed)
         Fail(KEY_LOG_FAILED_TEXT);
     if (removed.change != KeyChange::Done)
@@ -249,8 +310,14 @@ int RunPasswdCommand(CliContext &ctx) {
     if (!options.operands.empty())
         return UsageError("passwd nimmt keine Argumente.");
     Configuration *config = ctx.config;
-    if (config->ReadKeyHeader() != 0)
+    // Only a missing key file starts anew; one that is there is never replaced by it.
+    const int header = config->ReadKeyHeader();
+    if (header == KEYFILE_MISSING)
         return FirstPassword(*config, ctx.programDirectory);
+    if (header != 0) {
+        PrintKeyFileMessage(KEY_FILE_UNUSABLE_TEXT);
+        return CLI_FAILURE;
+    }
     return ChangePassword(*config, ctx.programDirectory);
 }
 

@@ -15,7 +15,15 @@
 
 namespace {
 
-constexpr std::size_t kLineMax = 512;
+// The longest line taken from standard input or the terminal, without its line end.
+constexpr std::size_t kLineMax = 1024;
+
+enum class LineRead {
+    Line,      // a whole line
+    End,       // the end of the input, nothing read
+    TooLong,   // more than kLineMax bytes before the line end: reading stopped there
+    NoLineEnd, // the input ended inside a line
+};
 
 struct termios savedTerminal;
 volatile sig_atomic_t echoOff = 0;
@@ -28,31 +36,29 @@ void RestoreAndRaise(int sig) {
     raise(sig);
 }
 
-// One line of standard input without its line end. False at the end of the input with
-// nothing read; `tooLong` when the line did not fit.
-bool ReadLine(SecretBytes<kLineMax> &line, std::size_t &length, bool &tooLong) {
+// One line of standard input without its line end (and a CR before it). Reads no byte
+// beyond the line end, and none beyond kLineMax + 1: endless input ends at once.
+LineRead ReadLine(SecretBytes<kLineMax> &line, std::size_t &length) {
     length = 0;
-    tooLong = false;
-    bool any = false;
     for (;;) {
         char c;
         ssize_t got = read(STDIN_FILENO, &c, 1);
         if (got < 0 && errno == EINTR)
             continue;
         if (got <= 0)
-            break;
-        any = true;
+            return length == 0 ? LineRead::End : LineRead::NoLineEnd;
         if (c == '\n')
             break;
-        if (length < kLineMax)
-            line[length++] = static_cast<std::uint8_t>(c);
-        else
-            tooLong = true;
+        if (length == kLineMax) {
+            SecureWipe(&c, 1);
+            return LineRead::TooLong;
+        }
+        line[length++] = static_cast<std::uint8_t>(c);
         SecureWipe(&c, 1);
     }
     if (length > 0 && line[length - 1] == '\r')
         --length;
-    return any;
+    return LineRead::Line;
 }
 
 void ShowPrompt(const char *promptUtf8) {
@@ -62,12 +68,13 @@ void ShowPrompt(const char *promptUtf8) {
 
 // Reads a line with echo off. When the terminal does not switch echo off, nothing is read
 // and `hidden` is false: a password is never read where it would be shown.
-bool ReadLineWithoutEcho(const char *promptUtf8, SecretBytes<kLineMax> &line, std::size_t &length,
-                         bool &tooLong, bool &hidden) {
+LineRead ReadLineWithoutEcho(const char *promptUtf8, SecretBytes<kLineMax> &line,
+                             std::size_t &length, bool &hidden) {
     hidden = false;
     struct termios quiet;
+    length = 0;
     if (tcgetattr(STDIN_FILENO, &savedTerminal) != 0)
-        return false;
+        return LineRead::End;
     quiet = savedTerminal;
     quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO);
     struct sigaction restore {
@@ -80,11 +87,11 @@ bool ReadLineWithoutEcho(const char *promptUtf8, SecretBytes<kLineMax> &line, st
     struct termios now;
     hidden = tcsetattr(STDIN_FILENO, TCSAFLUSH, &quiet) == 0 &&
              tcgetattr(STDIN_FILENO, &now) == 0 && (now.c_lflag & ECHO) == 0;
-    bool any = false;
+    LineRead read = LineRead::End;
     if (hidden) {
         // The prompt only once echo is off: what the user types after it is never shown.
         ShowPrompt(promptUtf8);
-        any = ReadLine(line, length, tooLong);
+        read = ReadLine(line, length);
     }
     tcsetattr(STDIN_FILENO, TCSAFLUSH, &savedTerminal);
     echoOff = 0;
@@ -93,7 +100,7 @@ bool ReadLineWithoutEcho(const char *promptUtf8, SecretBytes<kLineMax> &line, st
     sigaction(SIGHUP, &oldHup, nullptr);
     if (hidden)
         std::fputs("\n", stderr);
-    return any;
+    return read;
 }
 
 } // namespace
@@ -106,19 +113,27 @@ PasswordEntry ReadPassword(const char *promptUtf8, std::string &password) {
     password.clear();
     SecretBytes<kLineMax> line;
     std::size_t length;
-    bool tooLong, any;
+    LineRead read;
     if (InputIsTerminal()) {
         bool hidden;
-        any = ReadLineWithoutEcho(promptUtf8, line, length, tooLong, hidden);
+        read = ReadLineWithoutEcho(promptUtf8, line, length, hidden);
         if (!hidden)
             return PasswordEntry::NotHidden;
     } else {
-        any = ReadLine(line, length, tooLong);
+        read = ReadLine(line, length);
     }
-    if (!any)
+    switch (read) {
+    case LineRead::Line:
+        break;
+    case LineRead::End:
         return PasswordEntry::EndOfInput;
+    case LineRead::TooLong:
+        return PasswordEntry::LineTooLong;
+    case LineRead::NoLineEnd:
+        return PasswordEntry::NoLineEnd;
+    }
     std::string_view text(reinterpret_cast<const char *>(line.data()), length);
-    if (tooLong || Utf8Length(text) > PASSWORD_MAX_LENGTH)
+    if (Utf8Length(text) > PASSWORD_MAX_LENGTH)
         return PasswordEntry::TooLong;
     // Control characters cannot be typed into the logon dialog's field, and a zero byte
     // would end the password block early.
@@ -150,6 +165,16 @@ void ReportPasswordEntry(PasswordEntry entry) {
     case PasswordEntry::TooLong:
         std::fputs("velmcrypt: Das Passwort darf höchstens 16 Zeichen lang sein.\n", stderr);
         break;
+    case PasswordEntry::LineTooLong:
+        std::fputs("velmcrypt: Die Eingabezeile ist zu lang (höchstens 1024 Bytes); das Passwort "
+                   "wird nicht gelesen.\n",
+                   stderr);
+        break;
+    case PasswordEntry::NoLineEnd:
+        std::fputs("velmcrypt: Die Eingabe endet ohne Zeilenende; das Passwort wird nicht "
+                   "gelesen.\n",
+                   stderr);
+        break;
     }
 }
 
@@ -158,8 +183,7 @@ bool AskYes(const char *questionUtf8) {
     std::fflush(stderr);
     SecretBytes<kLineMax> line;
     std::size_t length;
-    bool tooLong;
-    if (!ReadLine(line, length, tooLong) || tooLong)
+    if (ReadLine(line, length) != LineRead::Line)
         return false;
     std::string answer(reinterpret_cast<const char *>(line.data()), length);
     return answer == "j" || answer == "J" || answer == "ja" || answer == "Ja";

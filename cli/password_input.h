@@ -1,5 +1,7 @@
 // Passwords for velmcrypt: read from the terminal without echo when standard input is
 // one (the prompt goes to standard error), otherwise one line of standard input each.
+// A line is at most 1024 bytes up to its line end; longer lines and input that ends
+// inside a line are refused as soon as that shows.
 // The text comes back as the upper-cased Windows-1252 password the key file expects.
 #ifndef VELM_CLI_PASSWORD_INPUT_H
 #define VELM_CLI_PASSWORD_INPUT_H
@@ -11,6 +13,8 @@ enum class PasswordEntry {
     EndOfInput, // nothing more to read
     NotWin1252, // a character the Windows code page cannot hold, or a control character
     TooLong,    // more than 16 characters
+    LineTooLong, // more than 1024 bytes before the line end
+    NoLineEnd,  // the input ended inside the line
     NotHidden,  // the terminal would not switch echo off: nothing was read
 };
 

@@ -13,7 +13,10 @@
 #include <string_view>
 #include <type_traits>
 
-inline void SecureWipe(void *p, std::size_t n) { explicit_bzero(p, n); }
+inline void SecureWipe(void *p, std::size_t n) {
+    if (n > 0) // an empty buffer may have no address at all
+        explicit_bzero(p, n);
+}
 
 // Wipes the whole buffer of a string, not only its text, and empties it.
 template <class Char>

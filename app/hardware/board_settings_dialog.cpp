@@ -4,6 +4,7 @@
 #include "app/hardware/board_settings_file.h"
 #include "app/hardware/board_startup.h"
 #include "app/keys/configuration.h"
+#include "app/keys/key_file_messages.h"
 #include "app/ui/message_window.h"
 #include "platform/kit/controls.h"
 #include "platform/kit/environment.h"
@@ -48,9 +49,12 @@ int BoardSettingsDialog::HandleEvent(kit::Event &event) {
 void BoardSettingsDialog::TakeChoice() {
     const std::uint16_t result = StartBoard(config, selectedAddress);
     if (result == 0) {
-        if (SaveBoardSettings(config, MakeBoardSettingsRecord(selectedAddress)) != 0) {
+        const std::int16_t saved =
+            SaveBoardSettings(config, MakeBoardSettingsRecord(selectedAddress));
+        if (saved != 0) {
             MessageWindow notSaved("Fehler", "EXCLAMATION", MSGBTN_OK, "%s",
-                                   BOARD_SETTINGS_NOT_SAVED_TEXT);
+                                   saved == BOARD_SETTINGS_CHANGED ? SETTINGS_FILE_CHANGED_TEXT
+                                                                   : BOARD_SETTINGS_NOT_SAVED_TEXT);
             RunMessage(notSaved);
         }
         kit::PutEvent(kit::KIT_CLOSE);

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include "app/keys/key_file_store.h"
 #include "platform/dos/atomic_replace.h"
 #include "platform/dos/file_io.h"
 #include "platform/dos/file_system.h"
@@ -31,8 +32,26 @@ std::uint16_t BoardAddressFromSettingsFile(const std::string &programDirectory) 
     return IsBoardAddress(address) ? address : 0;
 }
 
-int WriteBoardSettingsFile(const std::string &programDirectory, const BoardSettingsRecord &record) {
+namespace {
+
+// More than a settings file written by any version holds.
+constexpr std::size_t kSettingsFileMax = 4096;
+
+} // namespace
+
+int ReadBoardSettingsSnapshot(const std::string &programDirectory, dos::FileSnapshot &seen) {
+    return dos::ReadFileSnapshot(programDirectory + BOARD_SETTINGS_FILE_NAME, kSettingsFileMax,
+                                 seen);
+}
+
+int WriteBoardSettingsFile(const std::string &programDirectory, const BoardSettingsRecord &record,
+                           dos::FileSnapshot &seen) {
     const std::string path = programDirectory + BOARD_SETTINGS_FILE_NAME;
     const std::string temp = programDirectory + BOARD_SETTINGS_TEMP_NAME;
-    return dos::ReplaceFileAtomically(path, temp, record.data(), record.size(), 0644) == 0 ? 0 : -1;
+    const std::string lock = programDirectory + PROGRAM_LOCK_FILE_NAME;
+    const int result =
+        dos::ReplaceFileIfUnchanged(lock, seen, path, temp, record.data(), record.size(), 0644);
+    if (result == dos::REPLACE_CHANGED)
+        return BOARD_SETTINGS_CHANGED;
+    return result == 0 ? 0 : -1;
 }

@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/dos/atomic_replace.h"
+
 inline constexpr const char *BOARD_SETTINGS_FILE_NAME = "RODURADA.INI";
 inline constexpr const char *BOARD_SETTINGS_TEMP_NAME = "RODURADA.IN~";
 inline constexpr std::size_t BOARD_SETTINGS_SIZE = 16;
@@ -47,8 +49,17 @@ int ReadBoardSettingsFile(const std::string &programDirectory, BoardSettingsReco
 // cannot be read or names another value.
 std::uint16_t BoardAddressFromSettingsFile(const std::string &programDirectory);
 
+// Reads RODURADA.INI whole, as it is to be found again before it is replaced. 0 or -1.
+int ReadBoardSettingsSnapshot(const std::string &programDirectory, dos::FileSnapshot &seen);
+
+// The result of WriteBoardSettingsFile when the file is no longer the one `seen` shows.
+inline constexpr int BOARD_SETTINGS_CHANGED = -2;
+
 // Replaces RODURADA.INI in `programDirectory` with the record, through RODURADA.IN~
-// beside it: on failure the old file is kept as it was. 0 or -1.
-int WriteBoardSettingsFile(const std::string &programDirectory, const BoardSettingsRecord &record);
+// beside it, under the program directory's lock and only while the file is still the one
+// `seen` shows (then updated): on failure the old file is kept as it was. 0, -1 or
+// BOARD_SETTINGS_CHANGED.
+int WriteBoardSettingsFile(const std::string &programDirectory, const BoardSettingsRecord &record,
+                           dos::FileSnapshot &seen);
 
 #endif

@@ -11,6 +11,7 @@ std::uint16_t StartBoard(Configuration &config, std::uint16_t address) {
 }
 
 std::int16_t CheckBoardAtStartup(Configuration &config) {
+    ReadBoardSettingsSnapshot(config.programDirectory, config.settingsFileSeen);
     const std::uint16_t address = BoardAddressFromSettingsFile(config.programDirectory);
     if (address == 0) {
         config.boardInUse = 0;
@@ -21,5 +22,6 @@ std::int16_t CheckBoardAtStartup(Configuration &config) {
 }
 
 std::int16_t SaveBoardSettings(Configuration &config, const BoardSettingsRecord &record) {
-    return WriteBoardSettingsFile(config.programDirectory, record) == 0 ? 0 : -1;
+    const int result = WriteBoardSettingsFile(config.programDirectory, record, config.settingsFileSeen);
+    return static_cast<std::int16_t>(result == BOARD_SETTINGS_CHANGED ? result : result == 0 ? 0 : -1);
 }

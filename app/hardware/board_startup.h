@@ -18,7 +18,9 @@ std::uint16_t StartBoard(Configuration &config, std::uint16_t address);
 // an invalid address, or the board started); -1: a valid address whose board did not start.
 std::int16_t CheckBoardAtStartup(Configuration &config);
 
-// Writes the record as RODURADA.INI in the program directory. 0, or -1 on failure.
+// Writes the record as RODURADA.INI in the program directory, over the file the check at
+// start found only. 0, -1 on failure, or BOARD_SETTINGS_CHANGED when another program
+// changed the file meanwhile (nothing written).
 std::int16_t SaveBoardSettings(Configuration &config, const BoardSettingsRecord &record);
 
 #endif

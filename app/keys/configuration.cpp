@@ -92,6 +92,8 @@ int Configuration::RemoveKey(int i) {
 int Configuration::ReadKeyHeader() {
     SecretBytes<KEYFILE_SIZE> image;
     int result = keyStore->ReadHeader(image.b);
+    if (result == KEYFILE_UNUSABLE)
+        keyFileDamaged = true; // never replaced, by a first run least of all
     if (result == 0) {
         std::memcpy(checkValue, image.b + KEYFILE_CHECK_OFFSET, 8);
         std::memcpy(wrappedKey, image.b + KEYFILE_WRAPPED_OFFSET, 8);
@@ -100,7 +102,7 @@ int Configuration::ReadKeyHeader() {
 }
 
 int Configuration::SaveKeys() {
-    if (keyFileDamaged)
+    if (keyFileDamaged || keyFileChanged)
         return -1;
     SecretBytes<KEYFILE_SIZE> image;
     std::memcpy(image.b + KEYFILE_CHECK_OFFSET, checkValue, 8);
@@ -108,20 +110,27 @@ int Configuration::SaveKeys() {
     std::memcpy(image.b + KEYFILE_RECORDS_OFFSET, keys, sizeof(KEYENTRY) * keyCount);
     SoftEcbRun(masterKey, image.b + KEYFILE_RECORDS_OFFSET, KEYFILE_RECORD_BLOCKS, CP_ENCRYPT);
     ForgetSoftKey();
-    return keyStore->Write(image.b);
+    const int result = keyStore->Write(image.b);
+    if (result == KEYFILE_CHANGED)
+        keyFileChanged = true;
+    return result == 0 ? 0 : -1;
 }
 
 int Configuration::LoadKeys() {
-    SecureWipe(keys, sizeof keys);
-    keyCount = 0;
     SecretBytes<KEYFILE_SIZE> image;
     int result = keyStore->ReadKeys(image.b);
+    if (result == 0 && (std::memcmp(checkValue, image.b + KEYFILE_CHECK_OFFSET, 8) != 0 ||
+                        std::memcmp(wrappedKey, image.b + KEYFILE_WRAPPED_OFFSET, 8) != 0)) {
+        // Another password, or another master key: the master key in hand cannot read it.
+        keyFileChanged = true;
+        return -1;
+    }
+    SecureWipe(keys, sizeof keys);
+    keyCount = 0;
     if (result != 0) {
         keyFileDamaged = true;
-        return result;
+        return -1;
     }
-    std::memcpy(checkValue, image.b + KEYFILE_CHECK_OFFSET, 8);
-    std::memcpy(wrappedKey, image.b + KEYFILE_WRAPPED_OFFSET, 8);
     SoftEcbRun(masterKey, image.b + KEYFILE_RECORDS_OFFSET, KEYFILE_RECORD_BLOCKS, CP_DECRYPT);
     ForgetSoftKey();
 

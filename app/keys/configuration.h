@@ -11,6 +11,7 @@
 
 #include "app/keys/key_store.h"
 #include "app/keys/keyentry.h"
+#include "platform/dos/atomic_replace.h"
 
 inline constexpr const char *LOG_FILE_NAME = "RODURADA.LOG";
 
@@ -40,13 +41,23 @@ class Configuration {
     // Removes entry i, the later ones move up; the new count, or -1.
     int RemoveKey(int i);
 
-    // Key file. Each returns 0 or -1; none of the table operations writes the file.
-    int ReadKeyHeader(); // check value and wrapped key; -1: no usable key file (first run)
-    int SaveKeys();      // the table, encrypted under the master key
-    int LoadKeys();      // the table, after CheckPassword has unwrapped the master key
+    // Key file. None of the table operations writes the file.
+    // Check value and wrapped key: 0, KEYFILE_MISSING (-1: no key file, a first run) or
+    // KEYFILE_UNUSABLE (a file that is there but cannot be taken; never replaced).
+    int ReadKeyHeader();
+    // The table, encrypted under the master key: 0 or -1. Refused when the key file is
+    // damaged, or another program changed it since it was read (KeyFileChanged()).
+    int SaveKeys();
+    // The table, after CheckPassword has unwrapped the master key: 0 or -1. A key file
+    // whose check value or wrapped key is no longer the one read before was changed by
+    // another program: the table then stays as it was.
+    int LoadKeys();
     // True when the last LoadKeys met a key file it could not take as it is: unreadable,
     // or records that are neither a key nor empty. SaveKeys then refuses to replace it.
     bool KeyFileDamaged() const { return keyFileDamaged; }
+    // True once another program was found to have changed the key file since it was read
+    // here: nothing is written any more.
+    bool KeyFileChanged() const { return keyFileChanged; }
 
     // Password and master key.
     void SetPassword(std::string_view password);  // upper-cased Windows-1252, 16 at most
@@ -65,6 +76,7 @@ class Configuration {
     std::int16_t keyCount;
     std::uint16_t boardInUse;   // 1 once the board was started
     std::uint16_t boardAddress; // I/O base address, 0 when none
+    dos::FileSnapshot settingsFileSeen; // RODURADA.INI as the board check at start found it
     std::string programDirectory;
     std::string logPath;      // programDirectory + "RODURADA.LOG"
     std::uint16_t logEnabled; // 1 while log lines are written
@@ -74,6 +86,7 @@ class Configuration {
 
     std::unique_ptr<KeyStore> keyStore;
     bool keyFileDamaged = false;
+    bool keyFileChanged = false;
 };
 
 #endif

@@ -1,18 +1,21 @@
 #include "app/keys/key_change.h"
 
+#include <cstring>
 #include <string>
 
 #include "app/keys/configuration.h"
+#include "app/keys/key_file_messages.h"
 #include "app/keys/key_record.h"
 #include "app/logfile/logfile.h"
 #include "shared/wipe.h"
 
 namespace {
 
-// SaveKeys until it works or the caller gives up. True when saved.
+// SaveKeys until it works or the caller gives up. True when saved. A file another
+// program changed is not asked about: no retry can write it.
 bool Save(Configuration &config, const SaveRetry &retry) {
     while (config.SaveKeys() != 0)
-        if (!retry || !retry())
+        if (config.KeyFileChanged() || !retry || !retry())
             return false;
     return true;
 }
@@ -35,6 +38,8 @@ std::string_view KeyChangeMessage(const KeyChangeOutcome &outcome, bool deleting
         return deleting ? DELETED_KEY_NOT_SAVED_TEXT : NEW_KEY_NOT_SAVED_TEXT;
     case KeyChange::NoSuchKey:
         return "Schlüssel nicht vorhanden.";
+    case KeyChange::Changed:
+        return KEY_FILE_CHANGED_TEXT;
     }
     return "";
 }
@@ -60,7 +65,7 @@ KeyChangeOutcome CreateKey(Configuration &config, std::string_view name, int ent
         // A key that is in the table but not in the file could encrypt files that no
         // later session can decrypt.
         config.RemoveKey(config.KeyCount() - 1);
-        outcome.change = KeyChange::NotSaved;
+        outcome.change = config.KeyFileChanged() ? KeyChange::Changed : KeyChange::NotSaved;
         return outcome;
     }
     outcome.logFailed = !Log(config, KeyCreatedLogLine(KeyTextOf(entry.name)));
@@ -78,9 +83,20 @@ KeyChangeOutcome DeleteKey(Configuration &config, int index, const SaveRetry &re
         return outcome;
     }
     const std::string noted(KeyTextOf(config.KeyName(index)));
+    Wiped<decltype(config.keys)> before;
+    std::memcpy(before.value, config.keys, sizeof config.keys);
+    const std::int16_t countBefore = config.keyCount;
     config.RemoveKey(index);
-    if (!Save(config, retry))
+    if (!Save(config, retry)) {
+        if (config.KeyFileChanged()) {
+            // Nothing happened: the table goes back to what this program showed.
+            std::memcpy(config.keys, before.value, sizeof config.keys);
+            config.keyCount = countBefore;
+            outcome.change = KeyChange::Changed;
+            return outcome;
+        }
         outcome.change = KeyChange::NotSaved;
+    }
     outcome.logFailed = !Log(config, KeyDeletedLogLine(noted));
     return outcome;
 }

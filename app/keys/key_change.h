@@ -19,6 +19,8 @@ enum class KeyChange {
     NotSaved,  // the save was given up: a new key is out of the table again, a deleted key
                // stays out of the table and comes back at the next start
     NoSuchKey, // delete: no key at that index; nothing changed
+    Changed,   // another program changed the key file since it was read: nothing was
+               // written, no retry asked, and the table is as it was before
 };
 
 struct KeyChangeOutcome {
@@ -44,8 +46,8 @@ inline constexpr const char *KEY_DELETE_WARNING_TEXT =
     "Wenn Sie den Schlüssel löschen, können Sie\r\nDateien, die damit verschlüsselt sind, "
     "nicht mehr\r\nentschlüsseln.\r\n\r\nWollen Sie wirklich löschen ?\r\n";
 
-// The message of a change that did not come about: the refusal's, or one of the texts
-// above. Empty for Done.
+// The message of a change that did not come about: the refusal's, one of the texts
+// above, or KEY_FILE_CHANGED_TEXT (key_file_messages.h). Empty for Done.
 std::string_view KeyChangeMessage(const KeyChangeOutcome &outcome, bool deleting);
 
 // Makes a key from name and value text (Windows-1252; see MakeNewKey) and appends it to
@@ -54,7 +56,8 @@ KeyChangeOutcome CreateKey(Configuration &config, std::string_view name, int ent
                            std::string_view valueText, const SaveRetry &retry);
 
 // Removes key `index`; the later keys move up. The log line is written even when the save
-// was given up, as the key is gone from the table.
+// was given up, as the key is gone from the table (not when the file was Changed: then
+// the key is back in its place).
 KeyChangeOutcome DeleteKey(Configuration &config, int index, const SaveRetry &retry);
 
 #endif

@@ -25,30 +25,30 @@ int KeyFileStore::ReadKeys(KeyFileImage &image) {
 
 int KeyFileStore::ReadImage(KeyFileImage &image) {
     const std::string path = programDirectory_ + KEY_FILE_NAME;
-    dos::ScopedFd file(dos::Fs().Open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC, 0));
-    if (!file.IsOpen())
-        return -1;
-    struct stat st;
-    if (dos::Fs().Fstat(file.Get(), &st) != 0 || !S_ISREG(st.st_mode))
-        return -1;
-    if (dos::ReadFull(file.Get(), image, KEYFILE_SIZE) != static_cast<ssize_t>(KEYFILE_SIZE)) {
-        SecureWipe(image, KEYFILE_SIZE);
-        return -1;
-    }
+    if (dos::ReadFileSnapshot(path, KEYFILE_SIZE, seen_) != 0)
+        return KEYFILE_UNUSABLE;
+    if (!seen_.present)
+        return KEYFILE_MISSING;
+    if (seen_.bytes.size() != KEYFILE_SIZE)
+        return KEYFILE_UNUSABLE;
+    std::memcpy(image, seen_.bytes.data(), KEYFILE_SIZE);
     return 0;
 }
 
 // The key file changes only by a rename of the complete, fsynced "RODURADA.KE~" over
-// it. When the directory fsync after the rename fails, the new image already carries
-// the name; the write then counts as done, so that memory and disk agree.
+// it, under the lock. When the directory fsync after the rename fails, the new image
+// already carries the name; the write then counts as done, so that memory and disk agree.
 int KeyFileStore::Write(const KeyFileImage &image) {
     const std::string path = programDirectory_ + KEY_FILE_NAME;
     const std::string tempPath = programDirectory_ + KEY_TEMP_FILE_NAME;
+    const std::string lockPath = programDirectory_ + PROGRAM_LOCK_FILE_NAME;
     dos::SignalHold hold;
-    if (dos::ReplaceFileAtomically(path, tempPath, image, KEYFILE_SIZE, S_IRUSR) == 0)
+    const int result =
+        dos::ReplaceFileIfUnchanged(lockPath, seen_, path, tempPath, image, KEYFILE_SIZE, S_IRUSR);
+    if (result == dos::REPLACE_CHANGED)
+        return KEYFILE_CHANGED;
+    if (result == 0 || (seen_.present && seen_.bytes.size() == KEYFILE_SIZE &&
+                        std::memcmp(seen_.bytes.data(), image, KEYFILE_SIZE) == 0))
         return 0;
-    SecretBytes<KEYFILE_SIZE> onDisk;
-    if (ReadImage(onDisk.b) == 0 && std::memcmp(onDisk.b, image, KEYFILE_SIZE) == 0)
-        return 0;
-    return -1;
+    return KEYSTORE_FAILED;
 }

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "app/keys/configuration.h"
+#include "app/keys/key_file_messages.h"
 #include "app/keys/password_dialogs.h"
 #include "app/ui/message_window.h"
 #include "app/shell/new_password_entry.h"
@@ -11,16 +12,32 @@
 
 namespace {
 
+void ShowError(const char *text) {
+    MessageWindow message("Fehler", "EXCLAMATION", MSGBTN_OK, "%s", text);
+    RunMessage(message);
+}
+
 // Writes the key file under the new password, asking to retry while it fails. True once
-// it is written; false when the user gave up.
+// it is written; false when the user gave up or another program changed the file (which
+// is said: a retry cannot help then).
 bool SaveWithRetry(Configuration &config) {
     if (config.SaveKeys() == 0)
         return true;
+    if (config.KeyFileChanged()) {
+        ShowError(KEY_FILE_CHANGED_TEXT);
+        return false;
+    }
     MessageWindow retry("Fehler", "EXCLAMATION", MSGBTN_RETRY | MSGBTN_CANCEL, "%s",
                         KEY_FILE_WRITE_FAILED_TEXT);
-    while (RunMessage(retry) == MSGANS_RETRY)
+    while (RunMessage(retry) == MSGANS_RETRY) {
         if (config.SaveKeys() == 0)
             return true;
+        if (config.KeyFileChanged()) {
+            ShowError(KEY_FILE_CHANGED_TEXT);
+            return false;
+        }
+    }
+    ShowError(PASSWORD_NOT_CHANGED_TEXT);
     return false;
 }
 
@@ -40,16 +57,17 @@ void ChangePassword(Configuration &config) {
         kit::PutEvent(kit::KIT_EXIT);
         return;
     }
+    // The logon read the key file again: another program may have changed it meanwhile.
+    if (config.KeyFileChanged()) {
+        ShowError(KEY_FILE_CHANGED_TEXT);
+        return;
+    }
     if (config.KeyFileDamaged()) {
-        MessageWindow damaged("Fehler", "EXCLAMATION", MSGBTN_OK, "%s", KEY_FILE_DAMAGED_TEXT);
-        RunMessage(damaged);
+        ShowError(KEY_FILE_DAMAGED_TEXT);
         return;
     }
     if (!EnterNewPassword(config))
         return;
-    if (SaveWithRetry(config))
-        return;
-    MessageWindow notChanged("Fehler", "EXCLAMATION", MSGBTN_OK, "%s", PASSWORD_NOT_CHANGED_TEXT);
-    RunMessage(notChanged);
-    config.UndoPasswordChange();
+    if (!SaveWithRetry(config))
+        config.UndoPasswordChange();
 }

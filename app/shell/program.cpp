@@ -48,7 +48,8 @@ int RunProgram(std::unique_ptr<kit::Display> display, const std::string &program
     auto config = std::make_unique<Configuration>(programDirectory);
     SeedRandomGenerator(static_cast<unsigned>(std::time(nullptr)));
 
-    if (RunStartupLogon(*config) != 0) {
+    const std::int16_t logon = RunStartupLogon(*config);
+    if (logon == 1) {
         auto main = std::make_unique<MainWindow>(*config);
         MainWindow *screen = main.get();
         windows->Add(std::move(main));
@@ -70,5 +71,5 @@ int RunProgram(std::unique_ptr<kit::Display> display, const std::string &program
     windows.reset();
     events.reset();
     display.reset();
-    return 0;
+    return logon == STARTUP_KEY_FILE_UNUSABLE ? 1 : 0;
 }

@@ -1,7 +1,7 @@
 // The program's run from start to end: the window kit, the window file, the configuration,
 // the first-run or logon sequence, the main window and the event loop, then the shutdown
 // in reverse order. Returns the exit code: 0 after a normal end or a failed logon, 1 when
-// the window file cannot be read.
+// the window file cannot be read or a key file is there that cannot be taken.
 #ifndef VELM_APP_SHELL_PROGRAM_H
 #define VELM_APP_SHELL_PROGRAM_H
 

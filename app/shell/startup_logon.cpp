@@ -1,6 +1,7 @@
 #include "app/shell/startup_logon.h"
 
 #include "app/keys/configuration.h"
+#include "app/keys/key_file_messages.h"
 #include "app/keys/password_dialogs.h"
 #include "app/ui/message_window.h"
 #include "app/shell/new_password_entry.h"
@@ -22,10 +23,22 @@ std::int16_t RunFirstRun(Configuration &config) {
 } // namespace
 
 std::int16_t RunStartupLogon(Configuration &config) {
-    if (config.ReadKeyHeader() == -1)
+    const int header = config.ReadKeyHeader();
+    if (header == KEYFILE_MISSING)
         return RunFirstRun(config);
+    if (header != 0) {
+        MessageWindow unusable("Fehler", "EXCLAMATION", MSGBTN_OK, "%s", KEY_FILE_UNUSABLE_TEXT);
+        RunMessage(unusable);
+        return STARTUP_KEY_FILE_UNUSABLE;
+    }
     std::int16_t loggedOn = 0;
     LogonDialog dialog(config);
     dialog.RunLogon(loggedOn);
+    if (loggedOn && config.KeyFileChanged()) {
+        // Another program set a new password between the start and the logon.
+        MessageWindow changed("Fehler", "EXCLAMATION", MSGBTN_OK, "%s", KEY_FILE_CHANGED_TEXT);
+        RunMessage(changed);
+        return 0;
+    }
     return loggedOn;
 }

@@ -16,6 +16,7 @@ namespace {
 char fuzzDirectory[] = "/tmp/velm-ini-fuzz-XXXXXX";
 
 void RemoveFuzzDirectory() {
+    ::unlink((std::string(fuzzDirectory) + "/RODURADA.LCK").c_str()); // the writers' lock
     ::rmdir(fuzzDirectory);
 }
 
@@ -53,9 +54,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         if (address != (IsBoardAddress(stored) ? stored : 0))
             abort();
         if (address != 0) {
-            if (WriteBoardSettingsFile(dir, MakeBoardSettingsRecord(address)) != 0)
+            // A file too long to be taken whole is never replaced; any other is.
+            dos::FileSnapshot seen;
+            const int taken = ReadBoardSettingsSnapshot(dir, seen);
+            const int written = WriteBoardSettingsFile(dir, MakeBoardSettingsRecord(address), seen);
+            if (taken == 0 ? written != 0 : written != BOARD_SETTINGS_CHANGED)
                 abort();
-            if (BoardAddressFromSettingsFile(dir) != address)
+            if (taken == 0 && BoardAddressFromSettingsFile(dir) != address)
                 abort();
         }
     } else if (address != 0) {

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "tests/cli/keys_cli_runner.h"
@@ -65,6 +66,34 @@ TEST_F(KeyCommands, FirstPasswordThatBreaksTheRulesWritesNothing) {
     // Six spaces are six characters; umlauts count as one each.
     EXPECT_EQ(velm.Run({"passwd"}, "      \n      \n").status, 0);
     EXPECT_EQ(Keys({"list"}, "      \n").status, 0);
+}
+
+TEST_F(KeyCommands, EndlessOrOverlongPasswordInputIsRefusedAtOnce) {
+    SetUpPassword();
+    const std::string in = velm.Dir() / "input";
+    struct Case {
+        std::string input; // empty: /dev/zero
+        const char *message;
+    } cases[] = {
+        {"", "zu lang"},
+        {std::string(2000, 'A') + "\n", "zu lang"},
+        {std::string(1025, 'A') + "\n", "zu lang"},
+        {"GEHEIM1", "ohne Zeilenende"},
+    };
+    for (const auto &c : cases) {
+        if (!c.input.empty())
+            WriteFile(in, c.input);
+        CliResult r = velm.RunFrom({"keys", "list"}, c.input.empty() ? "/dev/zero" : in, 20);
+        EXPECT_EQ(r.status, 1) << c.input.size();
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+        EXPECT_EQ(r.err.find("Falsches Passwort"), std::string::npos) << r.err;
+    }
+    // A line of exactly 1024 bytes is read, and is only a wrong password.
+    WriteFile(in, std::string(1024, 'A') + "\n");
+    CliResult r = velm.RunFrom({"keys", "list"}, in, 20);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("Falsches Passwort"), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("zu lang"), std::string::npos) << r.err;
 }
 
 TEST_F(KeyCommands, AddListRemoveAndTheirLogLines) {
@@ -182,13 +211,61 @@ TEST_F(KeyCommands, WithoutAKeyFileTheKeyCommandsFail) {
     }
 }
 
-TEST_F(KeyCommands, ShortKeyFileIsReplacedOnlyByANewPassword) {
-    WriteFile(velm.Dir() / "RODURADA.KEY", std::string(671, 'x'));
-    EXPECT_EQ(Keys({"list"}).status, 1);
-    EXPECT_EQ(KeyFile(), std::string(671, 'x'));
-    CliResult r = velm.Run({"passwd"}, "geheim1\ngeheim1\n");
-    EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_NE(r.err.find("unbrauchbar"), std::string::npos) << r.err;
+// What a key file that is there but cannot be taken gives: never a first run over it.
+TEST_F(KeyCommands, AKeyFileThatIsThereButUnusableIsNeverReplaced) {
+    const std::string path = velm.Dir() / "RODURADA.KEY";
+    const std::string message =
+        "Die Schlüsseldatei RODURADA.KEY ist beschädigt oder nicht lesbar und wird nicht "
+        "überschrieben. Verschieben Sie sie, um neu zu beginnen.";
+    constexpr int kNobody = 65534;
+    struct Case {
+        const char *what;
+        std::function<void()> make;
+        int uid = -1;
+    } cases[] = {
+        {"0 bytes", [&] { WriteFile(path, ""); }},
+        {"671 bytes", [&] { WriteFile(path, std::string(671, 'x')); }},
+        {"673 bytes", [&] { WriteFile(path, std::string(673, 'x')); }},
+        {"a folder", [&] { std::filesystem::create_directory(path); }},
+        {"a FIFO", [&] { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); }},
+        {"a symbolic link", [&] { std::filesystem::create_symlink("/etc/hostname", path); }},
+        {"unreadable",
+         [&] {
+             WriteFile(path, std::string(672, 'x'));
+             ::chmod(path.c_str(), 0);
+             if (::geteuid() == 0) { // root reads any file: run as nobody, who may not
+                 for (const std::string &p : {velm.Dir().Path(), path})
+                     ASSERT_EQ(::chown(p.c_str(), kNobody, kNobody), 0);
+             }
+         },
+         kNobody},
+    };
+    const std::string in = velm.Dir() / "input";
+    for (const auto &c : cases) {
+        c.make();
+        const int uid = ::geteuid() == 0 ? c.uid : -1;
+        const auto before = std::filesystem::symlink_status(path).type();
+        const std::string bytes = before == std::filesystem::file_type::regular ? ReadFile(path) : "";
+        for (const Args &args : {Args{"passwd"}, Args{"keys", "list"},
+                                 Args{"keys", "add", "Neu", "--hex=0123456789ABCD"}}) {
+            WriteFile(in, "geheim1\ngeheim1\ngeheim1\n");
+            ::chmod(in.c_str(), 0644);
+            CliResult r = velm.RunFrom(args, in, 20, uid);
+            EXPECT_EQ(r.status, 1) << c.what << " " << args[0];
+            EXPECT_NE(r.err.find(message), std::string::npos) << c.what << ": " << r.err;
+            EXPECT_EQ(r.out, "") << c.what;
+        }
+        EXPECT_EQ(std::filesystem::symlink_status(path).type(), before) << c.what;
+        if (before == std::filesystem::file_type::regular) {
+            ::chmod(path.c_str(), 0600);
+            EXPECT_EQ(ReadFile(path), bytes) << c.what;
+        }
+        EXPECT_FALSE(std::filesystem::exists(velm.Dir() / "RODURADA.KE~")) << c.what;
+        std::filesystem::remove(path);
+        ASSERT_EQ(::chown(velm.Dir().Path().c_str(), ::geteuid(), ::getegid()), 0);
+    }
+    // Only a missing key file starts anew.
+    EXPECT_EQ(velm.Run({"passwd"}, "geheim1\ngeheim1\n").status, 0);
     EXPECT_EQ(KeyFile().size(), 672u);
 }
 

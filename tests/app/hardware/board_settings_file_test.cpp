@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "app/hardware/board_settings_file.h"
@@ -96,7 +97,9 @@ TEST(BoardSettingsFile, AReadFailureNamesNoBoard) {
 TEST(BoardSettingsFile, WritesTheRecordReplacingAnOldFile) {
     TempDir dir;
     WriteFile(dir / "RODURADA.INI", "an older, longer settings file");
-    ASSERT_EQ(WriteBoardSettingsFile(dir.Path(), MakeBoardSettingsRecord(0x220)), 0);
+    dos::FileSnapshot seen;
+    ASSERT_EQ(ReadBoardSettingsSnapshot(dir.Path(), seen), 0);
+    ASSERT_EQ(WriteBoardSettingsFile(dir.Path(), MakeBoardSettingsRecord(0x220), seen), 0);
     EXPECT_EQ(ReadFile(dir / "RODURADA.INI"), Record(0x20, 0x02));
     EXPECT_FALSE(std::filesystem::exists(dir / "RODURADA.IN~"));
     EXPECT_EQ(BoardAddressFromSettingsFile(dir.Path()), 0x220);
@@ -107,15 +110,50 @@ TEST(BoardSettingsFile, AFailedWriteKeepsTheOldFileAndLeavesNoTemporaryFile) {
     for (FileOp op : {FileOp::Open, FileOp::Write, FileOp::Fsync, FileOp::Rename}) {
         TempDir dir;
         WriteFile(dir / "RODURADA.INI", old);
+        dos::FileSnapshot seen;
+        ASSERT_EQ(ReadBoardSettingsSnapshot(dir.Path(), seen), 0);
         {
             dos::ScopedFaultFs fs;
             fs->FailNth(op, 1, op == FileOp::Write ? ENOSPC : EIO);
-            EXPECT_EQ(WriteBoardSettingsFile(dir.Path(), MakeBoardSettingsRecord(0x220)), -1)
+            EXPECT_EQ(WriteBoardSettingsFile(dir.Path(), MakeBoardSettingsRecord(0x220), seen), -1)
                 << static_cast<int>(op);
             EXPECT_TRUE(fs->Fired()) << static_cast<int>(op);
         }
         EXPECT_EQ(ReadFile(dir / "RODURADA.INI"), old) << static_cast<int>(op);
         EXPECT_FALSE(std::filesystem::exists(dir / "RODURADA.IN~")) << static_cast<int>(op);
+    }
+}
+
+TEST(BoardSettingsFile, WritesOnlyOverTheFileItRead) {
+    struct Case {
+        const char *what;
+        std::function<void(const std::string &path)> meanwhile;
+    } cases[] = {
+        {"another address saved", [](const std::string &p) { WriteFile(p, Record(0x00, 0x03)); }},
+        {"the file removed", [](const std::string &p) { std::filesystem::remove(p); }},
+        {"a file made where there was none", nullptr},
+    };
+    for (const auto &c : cases) {
+        TempDir dir;
+        const std::string path = dir / "RODURADA.INI";
+        if (c.meanwhile)
+            WriteFile(path, Record(0x20, 0x02));
+        dos::FileSnapshot seen;
+        ASSERT_EQ(ReadBoardSettingsSnapshot(dir.Path(), seen), 0);
+        if (c.meanwhile)
+            c.meanwhile(path);
+        else
+            WriteFile(path, Record(0x00, 0x02));
+        const bool existed = std::filesystem::exists(path);
+        const std::string before = existed ? ReadFile(path) : "";
+        EXPECT_EQ(WriteBoardSettingsFile(dir.Path(), MakeBoardSettingsRecord(0x320), seen),
+                  BOARD_SETTINGS_CHANGED)
+            << c.what;
+        EXPECT_EQ(std::filesystem::exists(path), existed) << c.what;
+        if (existed) {
+            EXPECT_EQ(ReadFile(path), before) << c.what;
+        }
+        EXPECT_FALSE(std::filesystem::exists(dir / "RODURADA.IN~")) << c.what;
     }
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/keys/configuration.h"
+#include "app/keys/key_file_messages.h"
 #include "app/keys/key_record.h"
 #include "tests/app/keys/memory_key_store.h"
 #include "tests/platform/dos/temp_dir.h"
@@ -179,6 +180,21 @@ TEST_F(KeyChangeTest, ADamagedKeyFileIsNotChanged) {
 }
 
 // A log that cannot be written is reported; the change stands.
+TEST_F(KeyChangeTest, AKeyFileChangedByAnotherProgramIsNeitherWrittenNorAskedAbout) {
+    image->changedElsewhere = true;
+    const KeyChangeOutcome made = Create("Dritter", "03030303030303");
+    EXPECT_EQ(made.change, KeyChange::Changed);
+    EXPECT_EQ(KeyChangeMessage(made, false), KEY_FILE_CHANGED_TEXT);
+    const KeyChangeOutcome removed = DeleteKey(config, 0, retry);
+    EXPECT_EQ(removed.change, KeyChange::Changed);
+    EXPECT_FALSE(removed.logFailed);
+    EXPECT_EQ(questions, 0);
+    EXPECT_EQ(Names(), "Erster,Zweiter,"); // the table this program showed, in its order
+    EXPECT_EQ(Log(), "");
+    image->changedElsewhere = false;
+    EXPECT_EQ(SavedNames(), "Erster,Zweiter,");
+}
+
 TEST_F(KeyChangeTest, ALogThatCannotBeWrittenLeavesTheChange) {
     std::filesystem::create_directory(dir / "RODURADA.LOG");
     const KeyChangeOutcome made = Create("Neu", "0123456789ABCD");

@@ -60,12 +60,18 @@ TEST(KeyFileFaults, EveryStepOfSaveKeysLeavesTheOldOrTheNewFile) {
     for (FileOp op : ops) {
         for (int n = 1;; ++n) {
             Restore(keyPath, oldImage);
+            // A writer that has read the old file and adds "Neu": its image is the new one.
+            Configuration writer(dir.Path());
+            ASSERT_EQ(writer.ReadKeyHeader(), 0);
+            ASSERT_EQ(writer.CheckPassword("GEHEIM"), 1);
+            ASSERT_EQ(writer.LoadKeys(), 0);
+            writer.AddKey(KEY_KIND_VALUE, name, phrase, value);
             int result;
             bool fired;
             {
                 dos::ScopedFaultFs fs;
                 fs->FailNth(op, n, op == FileOp::Write ? ENOSPC : EIO);
-                result = config.SaveKeys();
+                result = writer.SaveKeys();
                 fired = fs->Fired();
             }
             const std::string onDisk = ReadFile(keyPath);

@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "app/keys/configuration.h"
@@ -125,7 +126,7 @@ TEST_F(KeyFile, LeftoverTemporaryFileIsReplaced) {
     EXPECT_FALSE(std::filesystem::exists(dir / "RODURADA.KE~"));
 }
 
-TEST_F(KeyFile, LengthDecidesWhetherThereIsAKeyFile) {
+TEST_F(KeyFile, OnlyAFileOfExactly672BytesIsAKeyFile) {
     ASSERT_EQ(config.SaveKeys(), 0);
     const std::string image = ReadFile(dir / "RODURADA.KEY");
     ::chmod((dir / "RODURADA.KEY").c_str(), 0600);
@@ -134,9 +135,12 @@ TEST_F(KeyFile, LengthDecidesWhetherThereIsAKeyFile) {
         int header;
     } cases[] = {
         {image, 0},
-        {image + std::string(28, 'x'), 0}, // 700 bytes: the first 672 count
-        {image.substr(0, 671), -1},
-        {"", -1},
+        // A key file of another length is damaged, never missing: a first run would
+        // replace it, and the keys it may hold would be lost.
+        {image + std::string(28, 'x'), KEYFILE_UNUSABLE},
+        {image + "x", KEYFILE_UNUSABLE},
+        {image.substr(0, 671), KEYFILE_UNUSABLE},
+        {"", KEYFILE_UNUSABLE},
     };
     for (const auto &c : cases) {
         WriteFile(dir / "RODURADA.KEY", c.bytes);
@@ -177,9 +181,27 @@ TEST_F(KeyFile, EveryByteOfTheStoredCheckValueCounts) {
     EXPECT_EQ(intact.CheckPassword("GEHEIM"), 1);
 }
 
-TEST_F(KeyFile, DirectoryInTheKeyFilesPlaceIsNoKeyFile) {
-    std::filesystem::create_directory(dir / "RODURADA.KEY");
-    EXPECT_EQ(config.ReadKeyHeader(), -1);
+TEST_F(KeyFile, WhatIsNoRegularFileInTheKeyFilesPlaceIsUnusableNotMissing) {
+    const std::string path = dir / "RODURADA.KEY";
+    ASSERT_EQ(config.SaveKeys(), 0);
+    const std::string image = ReadFile(path);
+    std::filesystem::rename(path, dir / "elsewhere");
+    const std::function<void()> makers[] = {
+        [&] { std::filesystem::create_directory(path); },
+        [&] { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); },
+        [&] { std::filesystem::create_symlink(dir / "elsewhere", path); },
+        [&] { std::filesystem::create_symlink(dir / "nowhere", path); },
+    };
+    for (const auto &make : makers) {
+        make();
+        Configuration next(dir.Path());
+        EXPECT_EQ(next.ReadKeyHeader(), KEYFILE_UNUSABLE);
+        std::filesystem::remove(path);
+    }
+    std::filesystem::rename(dir / "elsewhere", path);
+    EXPECT_EQ(ReadFile(path), image);
+    Configuration missing(dir / "sub/");
+    EXPECT_EQ(missing.ReadKeyHeader(), KEYFILE_MISSING);
 }
 
 } // namespace

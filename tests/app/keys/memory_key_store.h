@@ -13,6 +13,7 @@
 struct MemoryImage {
     std::optional<std::vector<std::uint8_t>> bytes; // none: no key file
     bool refuseWrites = false;
+    bool changedElsewhere = false; // writes find the file changed by another program
     int writes = 0;
 };
 
@@ -24,6 +25,8 @@ class MemoryKeyStore final : public KeyStore {
     int Write(const KeyFileImage &in) override {
         if (image_->refuseWrites)
             return -1;
+        if (image_->changedElsewhere)
+            return KEYFILE_CHANGED;
         ++image_->writes;
         image_->bytes.emplace(in, in + KEYFILE_SIZE);
         return 0;
