@@ -39,7 +39,9 @@ void Button::Draw(const Painter &p) const {
         const int at = (w - n) / 2;
         for (int i = 0; i < n; ++i)
             p.Put(at + i, 0, label.text[static_cast<std::size_t>(i)],
-                  i == label.hot && IsEnabled() ? Paint::ButtonHot : paint);
+                  i == label.hot && IsEnabled()
+                      ? (current ? Paint::ButtonHotCurrent : Paint::ButtonHot)
+                      : paint);
         return;
     }
     const Paint paint = !IsEnabled() ? Paint::Disabled : current ? Paint::FieldCurrent : Paint::Client;
@@ -47,10 +49,11 @@ void Button::Draw(const Painter &p) const {
     p.Put(0, 0, check ? U'[' : U'(', paint);
     p.Put(1, 0, IsSelected() ? (check ? U'X' : U'•') : U' ', paint);
     p.Put(2, 0, check ? U']' : U')', paint);
-    p.Put(3, 0, U' ', Paint::Client);
+    p.Put(3, 0, U' ', current ? paint : Paint::Client); // the current one's bar runs on
     for (int i = 0; i < n; ++i)
         p.Put(4 + i, 0, label.text[static_cast<std::size_t>(i)],
-              i == label.hot && IsEnabled() ? Paint::Hot : (current ? Paint::FieldCurrent : paint));
+              i == label.hot && IsEnabled() ? (current ? Paint::HotCurrent : Paint::Hot)
+                                            : (current ? Paint::FieldCurrent : paint));
 }
 
 int Button::HandleEvent(Event &event) {
@@ -120,20 +123,7 @@ void Prompt::Draw(const Painter &p) const {
 }
 
 void Group::Draw(const Painter &p) const {
-    const int w = place.width;
-    const int h = place.height;
-    for (int c = 1; c < w - 1; ++c) {
-        p.Put(c, 0, U'─', Paint::Client);
-        p.Put(c, h - 1, U'─', Paint::Client);
-    }
-    for (int r = 1; r < h - 1; ++r) {
-        p.Put(0, r, U'│', Paint::Client);
-        p.Put(w - 1, r, U'│', Paint::Client);
-    }
-    p.Put(0, 0, U'┌', Paint::Client);
-    p.Put(w - 1, 0, U'┐', Paint::Client);
-    p.Put(0, h - 1, U'└', Paint::Client);
-    p.Put(w - 1, h - 1, U'┘', Paint::Client);
+    p.Box(0, 0, place.width, place.height, SINGLE_BOX, Paint::Client);
     if (!Text().empty()) {
         p.Put(1, 0, U' ', Paint::Client);
         const int n = p.Text(2, 0, Text(), Paint::Client, Paint::Hot);

@@ -235,7 +235,10 @@ void PullDownMenu::Draw(const Painter &p) const {
         const bool open = open_ == static_cast<int>(i);
         const Paint paint = !items[i]->IsEnabled() ? Paint::Disabled : open ? Paint::MenuCurrent : Paint::Menu;
         p.Put(columns[i] - 1, 0, U' ', paint);
-        const int n = p.Text(columns[i], 0, items[i]->Text(), paint, open ? paint : Paint::MenuHot);
+        const Paint hot = !items[i]->IsEnabled() ? paint
+                          : open                 ? Paint::MenuHotCurrent
+                                                 : Paint::MenuHot;
+        const int n = p.Text(columns[i], 0, items[i]->Text(), paint, hot);
         p.Put(columns[i] + n, 0, U' ', paint);
     }
     if (!IsOpen())
@@ -245,18 +248,7 @@ void PullDownMenu::Draw(const Painter &p) const {
     p.Shade(d.left + d.width, d.top + 1, 2, d.height);
     p.Shade(d.left + 2, d.top + d.height, d.width, 1);
     p.Fill(d.left, d.top, d.width, d.height, U' ', Paint::Menu);
-    for (int c = 1; c < d.width - 1; ++c) {
-        p.Put(d.left + c, d.top, U'─', Paint::Menu);
-        p.Put(d.left + c, d.top + d.height - 1, U'─', Paint::Menu);
-    }
-    for (int r = 1; r < d.height - 1; ++r) {
-        p.Put(d.left, d.top + r, U'│', Paint::Menu);
-        p.Put(d.left + d.width - 1, d.top + r, U'│', Paint::Menu);
-    }
-    p.Put(d.left, d.top, U'┌', Paint::Menu);
-    p.Put(d.left + d.width - 1, d.top, U'┐', Paint::Menu);
-    p.Put(d.left, d.top + d.height - 1, U'└', Paint::Menu);
-    p.Put(d.left + d.width - 1, d.top + d.height - 1, U'┘', Paint::Menu);
+    p.Box(d.left, d.top, d.width, d.height, SINGLE_BOX, Paint::Menu);
     for (std::size_t i = 0; i < pops.size(); ++i) {
         const int row = d.top + 1 + static_cast<int>(i);
         if (pops[i]->flags & OF_SEPARATOR) {
@@ -270,7 +262,9 @@ void PullDownMenu::Draw(const Painter &p) const {
         const Paint paint = !pops[i]->IsEnabled() ? Paint::Disabled : lit ? Paint::MenuCurrent : Paint::Menu;
         p.Fill(d.left + 1, row, d.width - 2, 1, U' ', paint);
         p.Text(d.left + 2, row, pops[i]->Text(), paint,
-               pops[i]->IsEnabled() && !lit ? Paint::MenuHot : paint);
+               !pops[i]->IsEnabled() ? paint
+               : lit                 ? Paint::MenuHotCurrent
+                                     : Paint::MenuHot);
     }
 }
 
