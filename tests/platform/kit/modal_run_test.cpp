@@ -140,7 +140,7 @@ TEST(ModalRun, AFocusThatWentAwayIsNotRestored) {
     EXPECT_EQ(below.Current(), nullptr);
 }
 
-TEST(ModalRun, AWindowAlreadyRunningOrWithoutAKitReturnsAtOnce) {
+TEST(ModalRun, AWindowRunningOwnedOrWithoutAKitReturnsAtOnce) {
     {
         Dialog alone;
         EXPECT_EQ(alone.Exec(), EXEC_CLOSED) << "no window manager";
@@ -153,6 +153,11 @@ TEST(ModalRun, AWindowAlreadyRunningOrWithoutAKitReturnsAtOnce) {
     kit.display.Key(KEY_ENTER);
     EXPECT_EQ(d.Exec(), kDone);
     EXPECT_EQ(again, EXEC_CLOSED);
+    auto owned = std::make_unique<Dialog>();
+    Dialog *handed = owned.get();
+    kit.windows.Add(std::move(owned));
+    EXPECT_EQ(handed->Exec(), EXEC_CLOSED) << "the window manager's own window";
+    EXPECT_TRUE(kit.windows.Holds(handed));
 }
 
 TEST(ModalRun, RunsAgainAfterItEnded) {
