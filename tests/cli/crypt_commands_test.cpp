@@ -7,7 +7,7 @@
 #include <sys/stat.h>
 
 #include "app/cipher/result_codes.h"
-#include "tests/cli/cli_runner.h"
+#include "tests/cli/velmcrypt_runner.h"
 
 namespace {
 
@@ -33,7 +33,7 @@ std::size_t CountNames(const std::string &dir) {
 }
 
 struct Cli : ::testing::Test {
-    ProgramCopy program;
+    VelmcryptCopy program;
     std::string File(const std::string &name, const std::string &bytes) {
         std::string path = program / name;
         WriteFile(path, bytes);
@@ -202,7 +202,8 @@ TEST_F(Cli, AFileWithoutSealNeedsNoSealCheckToDecrypt) {
 TEST_F(Cli, TheBoardRunsFromTheSettingsFile) {
     const std::string f = File("f.txt", Pattern(70000));
     // No settings file: no board to use.
-    CliResult r = program.Run({"encrypt", "--board", kKeyArg, f}, {"QUADWIN_BOARD=0x300"});
+    CliResult r =
+        program.RunWithEnvironment({"encrypt", "--board", kKeyArg, f}, {"QUADWIN_BOARD=0x300"});
     EXPECT_EQ(r.status, 1);
     EXPECT_TRUE(Contains(r.err, "RODURADA.INI"));
     std::string settings(16, '\0');
@@ -212,7 +213,8 @@ TEST_F(Cli, TheBoardRunsFromTheSettingsFile) {
     EXPECT_EQ(program.Run({"encrypt", "--board", kKeyArg, f}).status, 1);
     EXPECT_EQ(ReadFile(f), Pattern(70000));
 
-    r = program.Run({"encrypt", "--seal", "--board", kKeyArg, f}, {"QUADWIN_BOARD=0x300"});
+    r = program.RunWithEnvironment({"encrypt", "--seal", "--board", kKeyArg, f},
+                                   {"QUADWIN_BOARD=0x300"});
     ASSERT_EQ(r.status, 0) << r.err;
     // The board and the software library write and read the same files.
     EXPECT_EQ(program.Run({"check", "--for=decrypt", kKeyArg, f}).status, 0);
@@ -328,7 +330,7 @@ TEST_F(Cli, AnotherProgramDirectoryTakesTheLog) {
 namespace {
 
 // Starts velmcrypt with fd as its standard error (and the test's own input and output).
-pid_t StartWithStandardError(const ProgramCopy &program, const std::vector<std::string> &args,
+pid_t StartWithStandardError(const VelmcryptCopy &program, const std::vector<std::string> &args,
                              int fd) {
     pid_t pid = ::fork();
     if (pid == 0) {
@@ -347,7 +349,7 @@ pid_t StartWithStandardError(const ProgramCopy &program, const std::vector<std::
 }
 
 // Runs velmcrypt with its standard error on a pseudo-terminal; returns what it wrote there.
-std::string RunOnTerminal(const ProgramCopy &program, const std::vector<std::string> &args) {
+std::string RunOnTerminal(const VelmcryptCopy &program, const std::vector<std::string> &args) {
     int master = -1, slave = -1;
     if (::openpty(&master, &slave, nullptr, nullptr, nullptr) != 0)
         return "no terminal";
