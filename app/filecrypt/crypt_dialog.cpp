@@ -102,6 +102,23 @@ std::uint16_t CryptDialog::Cipher() const {
     return useBoard ? CIPHER_BOARD : CIPHER_SOFTWARE;
 }
 
+const std::uint8_t *CryptDialog::KeyValue() const {
+    return config.KeyValue(keyIndex);
+}
+
+std::string CryptDialog::KeyName() const {
+    const char *field = config.KeyName(keyIndex);
+    return field ? std::string(KeyTextOf(field)) : std::string();
+}
+
+std::string CryptDialog::LogPath() const {
+    return config.logPath;
+}
+
+bool CryptDialog::LogEnabled() const {
+    return config.logEnabled != 0;
+}
+
 std::vector<std::string> CryptDialog::ChosenPaths() const {
     std::vector<std::string> paths;
     if (chosenList)

@@ -17,6 +17,8 @@
 #include "platform/dos/drives.h"
 #include "platform/kit/window.h"
 
+class Configuration;
+
 namespace kit {
 class Button;
 class ComboBox;
@@ -43,9 +45,14 @@ class CryptDialog : public kit::Window, public CryptBatchDialog {
     std::uint16_t Mode() const override;
     std::uint8_t SealOption() const override { return withSeal; }
     std::uint16_t Cipher() const override;
-    Configuration &Config() const override { return config; }
-    int KeyIndex() const override { return keyIndex; }
+    const std::uint8_t *KeyValue() const override;
+    std::string KeyName() const override;
+    std::string LogPath() const override;
+    bool LogEnabled() const override;
     std::vector<std::string> ChosenPaths() const override;
+
+    // Index of the chosen key in the key table.
+    int KeyIndex() const { return keyIndex; }
 
     const std::string &StartDirectory() const { return start.Path(); }
     const std::string &CurrentDirectory() const { return currentDirectory; }
