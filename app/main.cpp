@@ -7,10 +7,12 @@
 
 #include "app/shell/program.h"
 #include "app/shell/terminal_check.h"
+#include "platform/dos/core_dumps.h"
 #include "platform/dos/program_directory.h"
 #include "platform/kit/terminal_display.h"
 
 int main() {
+    dos::SwitchOffCoreDumps();
     const std::string problem = TerminalProblem();
     if (!problem.empty()) {
         std::fprintf(stderr, "velmwin: %s\n", problem.c_str());

@@ -11,6 +11,7 @@
 #include "cli/cli_options.h"
 #include "cli/crypt_commands.h"
 #include "cli/key_commands.h"
+#include "platform/dos/core_dumps.h"
 #include "platform/dos/program_directory.h"
 #include "shared/wipe.h"
 
@@ -34,6 +35,7 @@ constexpr CommandEntry kCommands[] = {
 } // namespace
 
 int main(int argc, char **argv) {
+    dos::SwitchOffCoreDumps();
     if (argc < 2) return UsageError("Kein Befehl angegeben.");
     const std::string_view name = argv[1];
     CliCommand command = nullptr;

@@ -6,10 +6,10 @@
 inline constexpr int CRYPT_OK = 0;
 // The file may not be processed.
 inline constexpr int CRYPT_TEMP_NAME = 100;  // temporary or backup name, or not a plain file
-inline constexpr int CRYPT_EXCLUDED = 101;   // name on the exclusion list
+inline constexpr int CRYPT_EXCLUDED = 101;   // on the exclusion list, or a program file
 inline constexpr int CRYPT_EMPTY_FILE = 103; // the file has 0 bytes
 // Header and key.
-inline constexpr int CRYPT_BAD_HEADER = 110;    // probe or 64-byte header not read in full
+inline constexpr int CRYPT_BAD_HEADER = 110;    // header cut, or data part of the wrong length
 inline constexpr int CRYPT_ENCRYPTED = 111;     // already encrypted
 inline constexpr int CRYPT_NOT_ENCRYPTED = 112; // not encrypted
 inline constexpr int CRYPT_WRONG_KEY = 113;     // the key does not belong to the file

@@ -53,9 +53,15 @@ class Batch {
         const std::uint8_t *key = request_.keyValue;
         switch (request_.mode) {
         case BatchMode::Encrypt: {
-            const int r = EncryptOneFile(path, key, request_.seal, request_.cipher);
-            if (r == CRYPT_OK)
-                Log(EncryptedLogLine(request_.keyName, path));
+            int r;
+            {
+                // An interrupt that came while the file was done waits for its line.
+                const dos::SignalHold hold;
+                r = EncryptOneFile(path, key, request_.seal, request_.cipher);
+                if (r == CRYPT_OK)
+                    WriteLog(EncryptedLogLine(request_.keyName, path));
+            }
+            ReportLogFailure();
             return r == CRYPT_OK ? r : Report(r, path);
         }
         case BatchMode::Decrypt:
@@ -75,21 +81,20 @@ class Batch {
         const std::optional<SealAnswer> given = request_.sealAnswer;
         int r, finish = CRYPT_OK;
         {
-            // With the answer known, the empty output file a seal question leaves goes
-            // with it before an interrupt can end the program. Reporting is not held up.
-            std::optional<dos::SignalHold> hold;
-            if (given)
-                hold.emplace();
+            // An interrupt waits for the file's log line and, with the answer known, for
+            // the answer to its seal question. Reporting is not held up.
+            const dos::SignalHold hold;
             r = DecryptOneFile(path, key, request_.seal, request_.cipher);
             if (given && IsSealQuestion(r))
                 finish = FinishSealQuestion(path, key, *given == SealAnswer::Decrypt);
+            if (r == CRYPT_OK)
+                WriteLog(DecryptedLogLine(request_.keyName, path));
+            else if (r == CRYPT_SEAL_MISMATCH)
+                WriteLog(SealErrorLogLine(request_.keyName, path));
         }
-        if (r == CRYPT_OK) {
-            Log(DecryptedLogLine(request_.keyName, path));
+        ReportLogFailure();
+        if (r == CRYPT_OK)
             return r;
-        }
-        if (r == CRYPT_SEAL_MISMATCH)
-            Log(SealErrorLogLine(request_.keyName, path));
         if (!IsSealQuestion(r))
             return Report(r, path);
 
@@ -115,19 +120,24 @@ class Batch {
         return code;
     }
 
-    // After the first line that fails, the run writes no more.
-    void Log(const std::string &line) {
-        if (!logging_)
-            return;
-        if (WriteLogLine(request_.logPath, true, line) == CRYPT_LOG_ERROR) {
+    // After the first line that fails, the run writes no more. The front end hears of
+    // the failure through ReportLogFailure, once interrupts are no longer held.
+    void WriteLog(const std::string &line) {
+        if (logging_ && WriteLogLine(request_.logPath, true, line) == CRYPT_LOG_ERROR) {
             logging_ = false;
-            front_.LogFailed();
+            logFailed_ = true;
         }
+    }
+    void ReportLogFailure() {
+        if (logFailed_)
+            front_.LogFailed();
+        logFailed_ = false;
     }
 
     const BatchRequest &request_;
     BatchFront &front_;
     bool logging_;
+    bool logFailed_ = false;
     bool stopAfterFile_ = false;
     BatchResult result_;
 };

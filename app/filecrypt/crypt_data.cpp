@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <ctime>
 #include <fcntl.h>
 #include <sys/stat.h>
 
@@ -11,6 +10,7 @@
 #include "app/filecrypt/file_seal.h"
 #include "platform/dos/file_io.h"
 #include "platform/dos/file_system.h"
+#include "platform/dos/system_random.h"
 #include "shared/wipe.h"
 
 namespace {
@@ -40,9 +40,9 @@ std::uint64_t FileSize(int fd) {
 int EncryptData(int plain, int out, CRYPTHEADER &header, const std::uint8_t *fileKey,
                 std::uint16_t cipher, bool withSeal, std::uint8_t *buffer,
                 const CryptProgress &progress) {
-    SecretBytes<8> iv;
-    if (MakeInitialValue(header, fileKey, cipher, static_cast<std::int64_t>(std::time(nullptr)),
-                         iv.data()) != 0)
+    SecretBytes<8> seed, iv;
+    dos::FillFromSystemRandom(seed.data(), seed.size());
+    if (MakeInitialValue(header, fileKey, cipher, seed.data(), iv.data()) != 0)
         return CRYPT_BOARD_ERROR;
     // The seal covers the header as it stands with sealFlag FF and seal zero, so it is
     // written that way first and the seal is chained over each chunk as it goes out.

@@ -18,9 +18,9 @@ inline constexpr std::size_t CRYPT_CHUNK_SIZE = 32768;
 // It carries whatever it needs of its caller; an empty function reports nothing.
 using CryptProgress = std::function<void(std::uint64_t done, std::uint64_t total)>;
 
-// Writes the encrypted file to out: header (the initial value made from the current
-// time, with sealFlag FF when withSeal), the padded CBC data of header.plainLength
-// bytes read from plain, and the seal. CRYPT_READ_ERROR when plain ends early.
+// Writes the encrypted file to out: header (a fresh random initial value, with sealFlag
+// FF when withSeal), the padded CBC data of header.plainLength bytes read from plain,
+// and the seal. CRYPT_READ_ERROR when plain ends early.
 int EncryptData(int plain, int out, CRYPTHEADER &header, const std::uint8_t *fileKey,
                 std::uint16_t cipher, bool withSeal, std::uint8_t *buffer,
                 const CryptProgress &progress);

@@ -1,6 +1,5 @@
 #include "app/filecrypt/cryptheader.h"
 
-#include <cstdio>
 #include <cstring>
 
 #include "app/cipher/cipher_select.h"
@@ -95,12 +94,9 @@ void DescribePlainFile(CRYPTHEADER &header, std::uint32_t plainLength, std::uint
 }
 
 int MakeInitialValue(CRYPTHEADER &header, const std::uint8_t *fileKey, std::uint16_t cipher,
-                     std::int64_t seconds, std::uint8_t *iv) {
-    // "%11ld" gives at least 11 characters; a 64-bit value needs at most 20.
-    char text[24];
-    std::snprintf(text, sizeof text, "%11ld", static_cast<long>(seconds));
+                     const std::uint8_t *seed, std::uint8_t *iv) {
     SecretBytes<8> value;
-    std::memcpy(value.data(), text + 2, 8);
+    std::memcpy(value.data(), seed, 8);
     if (CipherBlock(cipher, fileKey, value.data(), CP_ENCRYPT) != 0)
         return CRYPT_BOARD_ERROR;
     std::uint8_t stored[8];

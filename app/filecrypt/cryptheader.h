@@ -63,11 +63,11 @@ void ResetHeader(CRYPTHEADER &header);
 // no seal yet.
 void DescribePlainFile(CRYPTHEADER &header, std::uint32_t plainLength, std::uint8_t attributes);
 
-// The writer's initial value from the calendar time in seconds: characters 2 to 9 of
-// "%11ld" encrypted under the file key give iv (8 bytes); ivBlock receives iv encrypted
-// once more. Returns 0 or CRYPT_BOARD_ERROR.
+// The writer's initial value from 8 random bytes (drawn from the operating system for
+// every file): seed encrypted under the file key gives iv (8 bytes); ivBlock receives iv
+// encrypted once more. Returns 0 or CRYPT_BOARD_ERROR.
 int MakeInitialValue(CRYPTHEADER &header, const std::uint8_t *fileKey, std::uint16_t cipher,
-                     std::int64_t seconds, std::uint8_t *iv);
+                     const std::uint8_t *seed, std::uint8_t *iv);
 
 // Settles the file key of a header read for decryption. key (8 bytes) holds the user's
 // key and becomes the file key: the user's key when keyCheck matches it, else its

@@ -8,6 +8,7 @@
 #include <sys/statvfs.h>
 
 #include "app/cipher/result_codes.h"
+#include "app/filecrypt/program_files.h"
 #include "platform/dos/file_io.h"
 #include "platform/dos/file_system.h"
 
@@ -78,6 +79,8 @@ int CheckFileEligible(const std::string &path) {
     for (std::string_view pattern : kExcludedNames)
         if (MatchNamePattern(path, std::string(pattern)))
             return CRYPT_EXCLUDED;
+    if (IsProgramFile(st))
+        return CRYPT_EXCLUDED;
     if (st.st_size == 0)
         return CRYPT_EMPTY_FILE;
     return CRYPT_OK;

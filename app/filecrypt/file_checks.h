@@ -8,7 +8,8 @@
 
 // 0, or the first failing test: CRYPT_READ_ERROR (cannot be opened or examined),
 // CRYPT_TEMP_NAME (a temporary or backup name, or not a regular file with one link),
-// CRYPT_EXCLUDED (on the exclusion list), CRYPT_EMPTY_FILE (0 bytes). Opens nothing
+// CRYPT_EXCLUDED (on the exclusion list, or one of the program's own files by
+// identity), CRYPT_EMPTY_FILE (0 bytes). Opens nothing
 // but regular files; follows no link.
 int CheckFileEligible(const std::string &path);
 

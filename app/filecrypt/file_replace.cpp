@@ -3,7 +3,6 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <string>
-#include <sys/stat.h>
 
 #include "app/cipher/result_codes.h"
 #include "app/filecrypt/wipe_file.h"
@@ -12,13 +11,8 @@
 
 namespace {
 
-// fsyncs the folder of path and, when the output name lies in another folder (a '.'
-// in a folder name), that one too.
-int SyncFolders(const std::string &path, const std::string &output) {
-    int r = dos::FsyncDirectoryOf(path);
-    if (dos::DirectoryOf(output) != dos::DirectoryOf(path) && dos::FsyncDirectoryOf(output) != 0)
-        r = -1;
-    return r;
+bool SameTime(const struct timespec &a, const struct timespec &b) {
+    return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
 }
 
 // Overwrites the old contents through their descriptor, which reaches them whatever
@@ -38,59 +32,78 @@ void WipeThroughDescriptor(int oldFd, nlink_t ownNames) {
     WipeOpenFile(file.Get());
 }
 
-bool SameFile(const struct stat &a, const struct stat &b) {
-    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+// After the names were swapped: is the file now under the output name the one the run
+// read, unchanged? The swap itself may set the change time of both files, to one value.
+bool SetAsideAsRead(const std::string &name, int output, const struct stat &read) {
+    struct stat aside, out;
+    if (dos::Fs().Lstat(name.c_str(), &aside) != 0 || !SameFile(aside, read) ||
+        aside.st_size != read.st_size || !SameTime(aside.st_mtim, read.st_mtim))
+        return false;
+    if (SameTime(aside.st_ctim, read.st_ctim))
+        return true;
+    return dos::Fs().Fstat(output, &out) == 0 && SameTime(aside.st_ctim, out.st_ctim);
+}
+
+// The file open on input is still under path, and as it was read.
+bool UnderItsName(const std::string &path, int input, const struct stat &read) {
+    struct stat named;
+    return StillAsRead(input, read) && dos::Fs().Lstat(path.c_str(), &named) == 0 &&
+           SameFile(named, read);
 }
 
 } // namespace
 
-int ReplaceWithOutput(const std::string &path, const TempNames &names, int oldFd, bool wipeOld) {
+bool StillAsRead(int fd, const struct stat &read) {
+    struct stat now;
+    return dos::Fs().Fstat(fd, &now) == 0 && SameFile(now, read) && now.st_size == read.st_size &&
+           SameTime(now.st_mtim, read.st_mtim) && SameTime(now.st_ctim, read.st_ctim);
+}
+
+int ReplaceWithOutput(const std::string &path, int input, const struct stat &read,
+                      OutputFile &output, bool wipeOld) {
     dos::FileSystem &fs = dos::Fs();
-    const char *out = names.output.c_str();
-    struct stat held, named;
-    if (fs.Fstat(oldFd, &held) != 0 || fs.Lstat(path.c_str(), &named) != 0 ||
-        !SameFile(held, named)) {
-        fs.Unlink(out);
+    if (!UnderItsName(path, input, read))
         return CRYPT_READ_ERROR;
-    }
+    if (output.GiveName() != CRYPT_OK)
+        return CRYPT_WRITE_ERROR;
+    const std::string name = output.Name();
 
     // Swapping the two names keeps the old contents under the output name, from where
-    // a failed directory fsync can still swap them back.
-    if (fs.Exchange(out, path.c_str()) == 0) {
-        // Another program may have put a file under the name since the check above; it
-        // is now under the output name and gets its name back.
-        if (fs.Lstat(out, &named) != 0 || !SameFile(held, named)) {
-            if (fs.Exchange(out, path.c_str()) == 0)
-                fs.Unlink(out);
-            return CRYPT_READ_ERROR;
-        }
-        if (SyncFolders(path, names.output) != 0) {
-            if (fs.Exchange(out, path.c_str()) == 0) {
-                fs.Unlink(out);
-                SyncFolders(path, names.output);
+    // they can still be swapped back: when they changed after they were read, or when
+    // the folder's fsync fails.
+    if (fs.Exchange(name.c_str(), path.c_str()) == 0) {
+        const bool changed = !SetAsideAsRead(name, output.Fd(), read);
+        if (changed || dos::FsyncDirectoryOf(path) != 0) {
+            if (fs.Exchange(name.c_str(), path.c_str()) != 0) {
+                // Both files stay, the old one under the output name.
+                output.ForgetName();
+                return CRYPT_WRITE_ERROR;
             }
-            return CRYPT_WRITE_ERROR;
+            output.Discard();
+            dos::FsyncDirectoryOf(path);
+            return changed ? CRYPT_READ_ERROR : CRYPT_WRITE_ERROR;
         }
+        output.ForgetName();
         if (wipeOld)
-            WipeThroughDescriptor(oldFd, 1);
-        fs.Unlink(out);
-        SyncFolders(path, names.output);
+            WipeThroughDescriptor(input, 1);
+        UnlinkIfSame(name, read);
+        dos::FsyncDirectoryOf(path);
         return CRYPT_OK;
     }
-    if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP) {
-        fs.Unlink(out);
+    if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP)
         return CRYPT_WRITE_ERROR;
-    }
 
     // A file system that cannot swap names: rename over the name, the old contents
-    // held by the open descriptor until they are wiped.
-    if (fs.Rename(out, path.c_str()) != 0) {
-        fs.Unlink(out);
+    // held by the open descriptor until they are wiped. The last look at the file comes
+    // right before.
+    if (!UnderItsName(path, input, read))
+        return CRYPT_READ_ERROR;
+    if (fs.Rename(name.c_str(), path.c_str()) != 0)
         return CRYPT_WRITE_ERROR;
-    }
-    if (SyncFolders(path, names.output) != 0)
+    output.ForgetName();
+    if (dos::FsyncDirectoryOf(path) != 0)
         return CRYPT_WRITE_ERROR;
     if (wipeOld)
-        WipeThroughDescriptor(oldFd, 0);
+        WipeThroughDescriptor(input, 0);
     return CRYPT_OK;
 }

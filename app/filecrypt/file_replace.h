@@ -1,18 +1,26 @@
-// The last step of every encryption and decryption: the complete, fsynced output file
-// takes the file's name in one step. Until the directory is fsynced the old contents
-// stay reachable and can be put back; only then are they (optionally) overwritten with
-// zeros and let go. At every moment the name holds the complete old or new contents.
+// The last step of every encryption and decryption: the complete, fsynced output takes
+// the file's name in one step. The old contents stay reachable until the folder is
+// fsynced and they are known to be what the run read; only then are they (optionally)
+// overwritten with zeros and let go. At every moment the name holds the complete old or
+// new contents, and a change made to the file meanwhile is never lost.
 #ifndef VELM_APP_FILECRYPT_FILE_REPLACE_H
 #define VELM_APP_FILECRYPT_FILE_REPLACE_H
 
+#include <sys/stat.h>
+
 #include <string>
 
-#include "app/filecrypt/temp_names.h"
+#include "app/filecrypt/output_file.h"
 
-// Replaces the file at path, open on oldFd, by the file under names.output. Returns
-// 0; CRYPT_READ_ERROR when path no longer names the file on oldFd (the output file is
-// removed); CRYPT_WRITE_ERROR when a rename or directory fsync fails (the original is
-// put back where that is possible, the output file removed).
-int ReplaceWithOutput(const std::string &path, const TempNames &names, int oldFd, bool wipeOld);
+// True when the file open on fd still is what the run read (status `read`, taken when
+// it was opened): the same size, modification and change time to the nanosecond.
+bool StillAsRead(int fd, const struct stat &read);
+
+// Replaces the file at path, open on input, by output. Returns 0; CRYPT_READ_ERROR when
+// the file changed since it was read or path no longer names it (the file stays, the
+// output goes); CRYPT_WRITE_ERROR when the output cannot be named or a rename or the
+// folder's fsync fails (the file stays where that is possible).
+int ReplaceWithOutput(const std::string &path, int input, const struct stat &read,
+                      OutputFile &output, bool wipeOld);
 
 #endif

@@ -7,6 +7,7 @@
 #include "platform/kit/text_cells.h"
 #include "platform/kit/window_manager.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstdarg>
 #include <cstdio>
@@ -31,8 +32,18 @@ constexpr ButtonKind kButtons[] = {
     {MSGBTN_QUIT, "~Beenden", MSGANS_QUIT},
 };
 
+// Buttons are 12 cells wide and 14 apart, unless a label of the set needs more: every
+// label keeps a blank on each side inside the marks, [ Wiederholen ] as ► Wiederholen ◄.
 constexpr int kButtonWidth = 12;
-constexpr int kButtonStep = 14;
+constexpr int kButtonGap = 2;
+
+int ButtonWidth(std::uint16_t buttons) {
+    int width = kButtonWidth;
+    for (const ButtonKind &kind : kButtons)
+        if (buttons & kind.bit)
+            width = std::max(width, static_cast<int>(kit::ParseLabel(kind.label).text.size()) + 4);
+    return width;
+}
 
 // The message's lines as the screen shows them: split at "\n", without the "\r", and
 // cut where a line would not fit between the window's margins on the screen.
@@ -86,10 +97,12 @@ MessageWindow::MessageWindow(const char *title, const char *icon, std::uint16_t 
     const int textHeight = lineCount; // text mode: one cell a line
     const int buttonCount = std::popcount(buttons);
     const int iconRoom = 0;           // text mode: no icon, no room for one
+    const int buttonWidth = ButtonWidth(buttons);
+    const int buttonStep = buttonWidth + kButtonGap;
 
     int width = largest + iconRoom + 4;
-    if (width < kButtonStep * buttonCount + 1)
-        width = kButtonStep * buttonCount + 1;
+    if (width < buttonStep * buttonCount + 1)
+        width = buttonStep * buttonCount + 1;
     int height = textHeight + 5;
     if (textHeight > 1)
         height -= 1;
@@ -114,16 +127,16 @@ MessageWindow::MessageWindow(const char *title, const char *icon, std::uint16_t 
     text->flags |= kit::OF_VIEW_ONLY | kit::OF_NON_SELECTABLE;
     Add(std::move(text));
 
-    int column = (width - kButtonStep * buttonCount) / 2 + 1;
+    int column = (width - buttonStep * buttonCount) / 2 + 1;
     for (const ButtonKind &kind : kButtons) {
         if (!(buttons & kind.bit))
             continue;
         auto button = std::make_unique<kit::Button>(kind.label);
-        button->place = {column, height - 2, kButtonWidth, 1};
+        button->place = {column, height - 2, buttonWidth, 1};
         button->value = kind.answer;
         button->flags |= kit::OF_SEND_MESSAGE;
         Add(std::move(button));
-        column += kButtonStep;
+        column += buttonStep;
     }
 }
 

@@ -83,7 +83,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     int r = DecryptOneFile(path, kUserKey, control & 0x01, CIPHER_SOFTWARE);
     Require(check == CRYPT_OK || r == check);
     if (r == CRYPT_SEAL_MISMATCH || r == CRYPT_NO_SEAL) {
-        Require(CountNames() == 2);
+        // The question keeps its output open without a name.
+        Require(CountNames() == 1);
         Require(ReadAll(path) == bytes);
         r = FinishSealQuestion(path, kUserKey, control & 0x02);
     }

@@ -1,6 +1,7 @@
 #include "platform/dos/attributes.h"
 
 #include <cerrno>
+#include <sys/stat.h>
 
 #include "platform/dos/file_system.h"
 
@@ -9,12 +10,6 @@ namespace {
 
 constexpr mode_t kWriteBits = S_IWUSR | S_IWGRP | S_IWOTH;
 constexpr mode_t kPermissionBits = 07777;
-
-mode_t CurrentUmask() {
-    mode_t mask = ::umask(0);
-    ::umask(mask);
-    return mask;
-}
 
 } // namespace
 
@@ -35,7 +30,9 @@ mode_t ModeForAttributes(mode_t mode, std::uint8_t attr) {
     mode &= kPermissionBits;
     if (attr & ATTR_READONLY)
         return mode & ~kWriteBits;
-    return mode | (kWriteBits & ~CurrentUmask());
+    if (mode & kWriteBits)
+        return mode;
+    return mode | S_IWUSR;
 }
 
 int GetAttributes(const std::string &path, std::uint8_t &attr) {

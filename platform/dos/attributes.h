@@ -21,8 +21,9 @@ inline constexpr std::uint8_t ATTR_ARCHIVE = 0x20;
 std::uint8_t AttributesOf(const struct stat &st, const std::string &path);
 
 // The permission bits a file of mode gets when its attributes are set to attr:
-// read-only clears every write bit, no read-only adds the write bits the umask allows
-// (as `chmod +w`). Hidden, system and archive change nothing.
+// read-only clears every write bit; no read-only gives a file without any write bit the
+// owner's write bit, and no more, whatever the umask. Hidden, system and archive change
+// nothing.
 mode_t ModeForAttributes(mode_t mode, std::uint8_t attr);
 
 // The attribute byte of the file at path (not following a final link). 0, or -1 with errno.

@@ -32,6 +32,7 @@ void FaultFileSystem::Reset() {
     fault_.reset();
     hook_.reset();
     freeSpace_.reset();
+    refuseUnnamed_ = false;
     fired_ = false;
 }
 
@@ -54,7 +55,13 @@ bool FaultFileSystem::Strikes(FileOp op) {
 }
 
 int FaultFileSystem::Open(const char *path, int flags, mode_t mode) {
-    return Strikes(FileOp::Open) ? -1 : RealFs().Open(path, flags, mode);
+    if (Strikes(FileOp::Open))
+        return -1;
+    if (refuseUnnamed_ && (flags & O_TMPFILE) == O_TMPFILE) {
+        errno = EOPNOTSUPP;
+        return -1;
+    }
+    return RealFs().Open(path, flags, mode);
 }
 ssize_t FaultFileSystem::Read(int fd, void *buf, std::size_t n) {
     return Strikes(FileOp::Read) ? -1 : RealFs().Read(fd, buf, n);
@@ -120,8 +127,23 @@ int FaultFileSystem::Futimens(int fd, const struct timespec times[2]) {
 int FaultFileSystem::Link(const char *from, const char *to) {
     return Strikes(FileOp::Link) ? -1 : RealFs().Link(from, to);
 }
+int FaultFileSystem::LinkOpenFile(int fd, const char *to) {
+    return Strikes(FileOp::Link) ? -1 : RealFs().LinkOpenFile(fd, to);
+}
 int FaultFileSystem::Ftruncate(int fd, off_t length) {
     return Strikes(FileOp::Truncate) ? -1 : RealFs().Ftruncate(fd, length);
+}
+int FaultFileSystem::Flock(int fd, int operation) {
+    return Strikes(FileOp::Lock) ? -1 : RealFs().Flock(fd, operation);
+}
+ssize_t FaultFileSystem::Flistxattr(int fd, char *list, std::size_t size) {
+    return Strikes(FileOp::Xattr) ? -1 : RealFs().Flistxattr(fd, list, size);
+}
+ssize_t FaultFileSystem::Fgetxattr(int fd, const char *name, void *value, std::size_t size) {
+    return Strikes(FileOp::Xattr) ? -1 : RealFs().Fgetxattr(fd, name, value, size);
+}
+int FaultFileSystem::Fsetxattr(int fd, const char *name, const void *value, std::size_t size) {
+    return Strikes(FileOp::Xattr) ? -1 : RealFs().Fsetxattr(fd, name, value, size);
 }
 
 } // namespace dos

@@ -26,7 +26,11 @@ class FaultFileSystem final : public FileSystem {
     // Every fstatvfs reports a file system of blocks of blockSize bytes with freeBlocks
     // of them free for this user.
     void FakeFreeSpace(unsigned long blockSize, fsblkcnt_t freeBlocks);
-    // Forgets the counts, the planned fault and action and the faked free space.
+    // Every open of an unnamed file (O_TMPFILE) fails with EOPNOTSUPP, as on a file
+    // system that cannot make one.
+    void RefuseUnnamedFiles() { refuseUnnamed_ = true; }
+    // Forgets the counts, the planned fault and action, the faked free space and the
+    // refusal of unnamed files.
     void Reset();
 
     int Calls(FileOp op) const { return calls_[static_cast<int>(op)]; }
@@ -50,7 +54,12 @@ class FaultFileSystem final : public FileSystem {
     int Fstatvfs(int fd, struct statvfs *st) override;
     int Futimens(int fd, const struct timespec times[2]) override;
     int Link(const char *from, const char *to) override;
+    int LinkOpenFile(int fd, const char *to) override;
     int Ftruncate(int fd, off_t length) override;
+    int Flock(int fd, int operation) override;
+    ssize_t Flistxattr(int fd, char *list, std::size_t size) override;
+    ssize_t Fgetxattr(int fd, const char *name, void *value, std::size_t size) override;
+    int Fsetxattr(int fd, const char *name, const void *value, std::size_t size) override;
 
   private:
     struct Fault {
@@ -73,6 +82,7 @@ class FaultFileSystem final : public FileSystem {
     std::optional<Hook> hook_;
     bool fired_ = false;
     bool shortNow_ = false;
+    bool refuseUnnamed_ = false;
     std::optional<struct statvfs> freeSpace_;
 };
 

@@ -2,7 +2,10 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <string>
+#include <sys/file.h>
 #include <sys/syscall.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 namespace dos {
@@ -49,8 +52,26 @@ class RealFileSystem final : public FileSystem {
     }
     int Futimens(int fd, const struct timespec times[2]) override { return ::futimens(fd, times); }
     int Link(const char *from, const char *to) override { return ::link(from, to); }
+    int LinkOpenFile(int fd, const char *to) override {
+        // linkat with AT_EMPTY_PATH needs a privilege; the descriptor's entry under
+        // /proc does not.
+        const std::string self = "/proc/self/fd/" + std::to_string(fd);
+        return ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, to, AT_SYMLINK_FOLLOW);
+    }
     int Ftruncate(int fd, off_t length) override {
         return RetryOnEintr([&] { return ::ftruncate(fd, length); });
+    }
+    int Flock(int fd, int operation) override {
+        return RetryOnEintr([&] { return ::flock(fd, operation); });
+    }
+    ssize_t Flistxattr(int fd, char *list, std::size_t size) override {
+        return ::flistxattr(fd, list, size);
+    }
+    ssize_t Fgetxattr(int fd, const char *name, void *value, std::size_t size) override {
+        return ::fgetxattr(fd, name, value, size);
+    }
+    int Fsetxattr(int fd, const char *name, const void *value, std::size_t size) override {
+        return ::fsetxattr(fd, name, value, size, 0);
     }
 };
 

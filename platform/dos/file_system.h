@@ -29,10 +29,12 @@ enum class FileOp {
     Chown,    // fchown
     Stat,     // fstat, lstat, fstatvfs
     SetTimes, // futimens
-    Link,     // link
+    Link,     // link, and giving an open unnamed file a name
     Truncate, // ftruncate
+    Lock,     // flock
+    Xattr,    // flistxattr, fgetxattr, fsetxattr
 };
-inline constexpr int kFileOpCount = 14;
+inline constexpr int kFileOpCount = 16;
 
 class FileSystem {
   public:
@@ -56,7 +58,15 @@ class FileSystem {
     virtual int Fstatvfs(int fd, struct statvfs *st) = 0;
     virtual int Futimens(int fd, const struct timespec times[2]) = 0;
     virtual int Link(const char *from, const char *to) = 0;
+    // Gives the file open on fd (an unnamed O_TMPFILE file) the name to; EEXIST when
+    // the name is taken.
+    virtual int LinkOpenFile(int fd, const char *to) = 0;
     virtual int Ftruncate(int fd, off_t length) = 0;
+    // flock(2); with LOCK_NB, EWOULDBLOCK when another open file holds the lock.
+    virtual int Flock(int fd, int operation) = 0;
+    virtual ssize_t Flistxattr(int fd, char *list, std::size_t size) = 0;
+    virtual ssize_t Fgetxattr(int fd, const char *name, void *value, std::size_t size) = 0;
+    virtual int Fsetxattr(int fd, const char *name, const void *value, std::size_t size) = 0;
 };
 
 // The file system in use: the real one unless a test installed another.

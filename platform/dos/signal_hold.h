@@ -1,6 +1,7 @@
-// Holds SIGINT, SIGTERM and SIGHUP while a file operation runs, so that an interrupt
+// Holds SIGINT, SIGTERM, SIGHUP and SIGQUIT while a file operation runs, so that an interrupt
 // cannot leave a half-done replace or a temporary file behind. A signal that arrives
-// meanwhile is delivered when the hold ends.
+// meanwhile is delivered when the hold ends; holds nest, and only the outermost one
+// lets it through.
 #ifndef VELM_PLATFORM_DOS_SIGNAL_HOLD_H
 #define VELM_PLATFORM_DOS_SIGNAL_HOLD_H
 

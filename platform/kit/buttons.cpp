@@ -39,7 +39,9 @@ void Button::Draw(const Painter &p) const {
         const int at = (w - n) / 2;
         for (int i = 0; i < n; ++i)
             p.Put(at + i, 0, label.text[static_cast<std::size_t>(i)],
-                  i == label.hot && IsEnabled() ? Paint::ButtonHot : paint);
+                  i == label.hot && IsEnabled()
+                      ? (current ? Paint::ButtonHotCurrent : Paint::ButtonHot)
+                      : paint);
         return;
     }
     const Paint paint = !IsEnabled() ? Paint::Disabled : current ? Paint::FieldCurrent : Paint::Client;
@@ -47,10 +49,11 @@ void Button::Draw(const Painter &p) const {
     p.Put(0, 0, check ? U'[' : U'(', paint);
     p.Put(1, 0, IsSelected() ? (check ? U'X' : U'•') : U' ', paint);
     p.Put(2, 0, check ? U']' : U')', paint);
-    p.Put(3, 0, U' ', Paint::Client);
+    p.Put(3, 0, U' ', current ? paint : Paint::Client); // the current one's bar runs on
     for (int i = 0; i < n; ++i)
         p.Put(4 + i, 0, label.text[static_cast<std::size_t>(i)],
-              i == label.hot && IsEnabled() ? Paint::Hot : (current ? Paint::FieldCurrent : paint));
+              i == label.hot && IsEnabled() ? (current ? Paint::HotCurrent : Paint::Hot)
+                                            : (current ? Paint::FieldCurrent : paint));
 }
 
 int Button::HandleEvent(Event &event) {

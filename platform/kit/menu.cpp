@@ -235,7 +235,10 @@ void PullDownMenu::Draw(const Painter &p) const {
         const bool open = open_ == static_cast<int>(i);
         const Paint paint = !items[i]->IsEnabled() ? Paint::Disabled : open ? Paint::MenuCurrent : Paint::Menu;
         p.Put(columns[i] - 1, 0, U' ', paint);
-        const int n = p.Text(columns[i], 0, items[i]->Text(), paint, open ? paint : Paint::MenuHot);
+        const Paint hot = !items[i]->IsEnabled() ? paint
+                          : open                 ? Paint::MenuHotCurrent
+                                                 : Paint::MenuHot;
+        const int n = p.Text(columns[i], 0, items[i]->Text(), paint, hot);
         p.Put(columns[i] + n, 0, U' ', paint);
     }
     if (!IsOpen())
@@ -270,7 +273,9 @@ void PullDownMenu::Draw(const Painter &p) const {
         const Paint paint = !pops[i]->IsEnabled() ? Paint::Disabled : lit ? Paint::MenuCurrent : Paint::Menu;
         p.Fill(d.left + 1, row, d.width - 2, 1, U' ', paint);
         p.Text(d.left + 2, row, pops[i]->Text(), paint,
-               pops[i]->IsEnabled() && !lit ? Paint::MenuHot : paint);
+               !pops[i]->IsEnabled() ? paint
+               : lit                 ? Paint::MenuHotCurrent
+                                     : Paint::MenuHot);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/kit/event_codes.h"
 #include "platform/kit/key_sequence.h"
+#include "platform/kit/palette.h"
 
 #include <cerrno>
 #include <clocale>
@@ -40,60 +41,19 @@ volatile std::sig_atomic_t gHangUp = 0;
 
 void OnHangUp(int) { gHangUp = 1; }
 
-// Colour pair and attributes of each paint role.
-struct Look {
-    short fg, bg;
-    attr_t attr;
-};
+static_assert(static_cast<short>(Colour::Red) == COLOR_RED &&
+              static_cast<short>(Colour::Cyan) == COLOR_CYAN &&
+              static_cast<short>(Colour::White) == COLOR_WHITE);
 
-Look LookOf(Paint p) {
-    switch (p) {
-    case Paint::Desktop: return {COLOR_WHITE, COLOR_BLUE, A_NORMAL};
-    case Paint::Frame: return {COLOR_BLACK, COLOR_WHITE, A_NORMAL};
-    case Paint::FrameCurrent: return {COLOR_WHITE, COLOR_WHITE, A_BOLD};
-    case Paint::Title: return {COLOR_GREEN, COLOR_WHITE, A_BOLD};
-    case Paint::Client: return {COLOR_BLACK, COLOR_WHITE, A_NORMAL};
-    case Paint::Hot: return {COLOR_YELLOW, COLOR_WHITE, A_BOLD};
-    case Paint::Button: return {COLOR_BLACK, COLOR_GREEN, A_NORMAL};
-    case Paint::ButtonCurrent: return {COLOR_WHITE, COLOR_GREEN, A_BOLD};
-    case Paint::ButtonHot: return {COLOR_YELLOW, COLOR_GREEN, A_BOLD};
-    case Paint::ButtonDefault: return {COLOR_CYAN, COLOR_GREEN, A_BOLD};
-    case Paint::Gauge: return {COLOR_BLUE, COLOR_WHITE, A_NORMAL};
-    case Paint::GaugeDone: return {COLOR_BLUE, COLOR_WHITE, A_BOLD};
-    case Paint::Disabled: return {COLOR_BLACK, COLOR_WHITE, A_DIM};
-    case Paint::Field: return {COLOR_WHITE, COLOR_BLUE, A_BOLD};
-    case Paint::FieldCurrent: return {COLOR_BLACK, COLOR_CYAN, A_NORMAL};
-    case Paint::Menu: return {COLOR_BLACK, COLOR_CYAN, A_NORMAL};
-    case Paint::MenuCurrent: return {COLOR_WHITE, COLOR_BLUE, A_BOLD};
-    case Paint::MenuHot: return {COLOR_RED, COLOR_CYAN, A_NORMAL};
-    case Paint::ListCurrent: return {COLOR_BLACK, COLOR_CYAN, A_NORMAL};
-    case Paint::ListSelected: return {COLOR_YELLOW, COLOR_BLUE, A_BOLD};
-    case Paint::Status: return {COLOR_BLACK, COLOR_CYAN, A_NORMAL};
-    case Paint::Shadow: return {COLOR_BLACK, COLOR_BLACK, A_BOLD};
+attr_t AttributesOf(Paint p, bool colour) {
+    if (colour) {
+        const Look l = LookOf(p);
+        return (l.bold ? A_BOLD : A_NORMAL) | (l.dim ? A_DIM : A_NORMAL);
     }
-    return {COLOR_WHITE, COLOR_BLACK, A_NORMAL};
-}
-
-constexpr int kPaints = static_cast<int>(Paint::Shadow) + 1;
-
-// Without colours: reverse video marks what is current.
-attr_t MonochromeOf(Paint p) {
-    switch (p) {
-    case Paint::FrameCurrent:
-    case Paint::Title:
-    case Paint::Hot:
-    case Paint::ButtonHot:
-    case Paint::ButtonDefault:
-    case Paint::MenuHot: return A_BOLD;
-    case Paint::ButtonCurrent:
-    case Paint::FieldCurrent:
-    case Paint::MenuCurrent:
-    case Paint::ListCurrent:
-    case Paint::GaugeDone: return A_REVERSE;
-    case Paint::Disabled:
-    case Paint::Shadow: return A_DIM;
-    default: return A_NORMAL;
-    }
+    // Without colours: reverse video marks what is current.
+    const MonoLook m = MonoLookOf(p);
+    return (m.bold ? A_BOLD : A_NORMAL) | (m.reverse ? A_REVERSE : A_NORMAL) |
+           (m.dim ? A_DIM : A_NORMAL) | (m.underline ? A_UNDERLINE : A_NORMAL);
 }
 
 bool UsesUtf8() {
@@ -140,9 +100,10 @@ std::unique_ptr<TerminalDisplay> TerminalDisplay::Open() {
     mouseinterval(250);
     if (has_colors()) {
         start_color();
-        for (int i = 0; i < kPaints; ++i) {
+        for (int i = 0; i < PAINT_ROLES; ++i) {
             const Look l = LookOf(static_cast<Paint>(i));
-            init_pair(static_cast<short>(i + 1), l.fg, l.bg);
+            init_pair(static_cast<short>(i + 1), static_cast<short>(l.fg),
+                      static_cast<short>(l.bg));
         }
     }
     struct sigaction sa {};
@@ -169,7 +130,7 @@ void TerminalDisplay::Flush() {
             const Cell &cell = At(c, r);
             wchar_t text[2] = {static_cast<wchar_t>(cell.ch), 0};
             const int i = static_cast<int>(cell.paint);
-            const attr_t attr = colour ? LookOf(cell.paint).attr : MonochromeOf(cell.paint);
+            const attr_t attr = AttributesOf(cell.paint, colour);
             cchar_t cc;
             setcchar(&cc, text, attr, colour ? static_cast<short>(i + 1) : 0, nullptr);
             // The last cell of the screen is written without moving the cursor past it.

@@ -3,9 +3,13 @@
 // new contents. Where the kill lands varies; what is checked does not.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <filesystem>
 #include <csignal>
 #include <random>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
@@ -43,9 +47,9 @@ void RemoveLeftovers(const ProgramCopy &program, const std::string &keep,
 }
 
 // Starts velmcrypt with args, sends it signal after delay microseconds and waits for
-// its end. False when it could not be started.
+// its end (its wait status in *waitStatus). False when it could not be started.
 bool RunAndSignal(const ProgramCopy &program, const std::vector<std::string> &args, long long delay,
-                  int signal) {
+                  int signal, int *waitStatus = nullptr) {
     int outFd, errFd;
     pid_t pid = program.Start(args, {}, outFd, errFd);
     if (pid <= 0)
@@ -55,8 +59,35 @@ bool RunAndSignal(const ProgramCopy &program, const std::vector<std::string> &ar
     int ws;
     ::waitpid(pid, &ws, 0);
     ::close(outFd), ::close(errFd);
+    if (waitStatus)
+        *waitStatus = ws;
     return true;
 }
+
+// Random moments within one encryption of the file at path, which holds plain and is
+// given back its plain contents afterwards.
+class MomentsOfARun {
+  public:
+    MomentsOfARun(const ProgramCopy &program, const std::string &path, bool sealed,
+                  unsigned seed)
+        : random_(seed) {
+        auto start = std::chrono::steady_clock::now();
+        std::vector<std::string> encrypt = {"encrypt", kKeyArg, path};
+        if (sealed)
+            encrypt.insert(encrypt.begin() + 1, "--seal");
+        EXPECT_EQ(program.Run(encrypt).status, 0);
+        const auto span = std::chrono::steady_clock::now() - start;
+        EXPECT_EQ(program.Run({"decrypt", "--no-seal-check", kKeyArg, path}).status, 0);
+        pick_ = std::uniform_int_distribution<long long>(
+            0, std::chrono::duration_cast<std::chrono::microseconds>(span).count());
+    }
+    // Microseconds after the start.
+    long long Next() { return pick_(random_); }
+
+  private:
+    std::mt19937 random_;
+    std::uniform_int_distribution<long long> pick_;
+};
 
 TEST(KillTest, AKilledRunLeavesTheOldOrTheNewContents) {
     ProgramCopy program;
@@ -125,19 +156,12 @@ TEST(KillTest, AnInterruptWaitsUntilTheFileIsDone) {
     const std::string path = program / "LARGE.DAT";
     const std::string plain = Pattern(8u << 20);
     WriteFile(path, plain);
-    auto start = std::chrono::steady_clock::now();
-    ASSERT_EQ(program.Run({"encrypt", kKeyArg, path}).status, 0);
-    const auto span = std::chrono::steady_clock::now() - start;
-    ASSERT_EQ(program.Run({"decrypt", "--no-seal-check", kKeyArg, path}).status, 0);
-
-    std::mt19937 random(7);
-    std::uniform_int_distribution<long long> pick(
-        0, std::chrono::duration_cast<std::chrono::microseconds>(span).count());
+    MomentsOfARun moments(program, path, false, 7);
     const int signals[] = {SIGINT, SIGTERM, SIGHUP};
     for (int round = 0; round < 9; ++round) {
         SCOPED_TRACE(round);
         ASSERT_TRUE(
-            RunAndSignal(program, {"encrypt", kKeyArg, path}, pick(random), signals[round % 3]));
+            RunAndSignal(program, {"encrypt", kKeyArg, path}, moments.Next(), signals[round % 3]));
         RemoveLeftovers(program, "LARGE.DAT", true);
         if (ReadFile(path) != plain) {
             CliResult r = program.Run({"decrypt", "--no-seal-check", kKeyArg, path});
@@ -189,6 +213,78 @@ TEST(KillTest, AnInterruptDuringTheSealQuestionLeavesNoOutputFile) {
         else
             ASSERT_TRUE(now == tampered);
     }
+}
+
+} // namespace
+
+namespace {
+
+// SIGQUIT waits like the other interrupts, and the run that it ends writes no core, even
+// where cores are allowed: its memory holds the keys.
+TEST(KillTest, AQuitSignalLeavesNoTemporaryFileAndNoCore) {
+    ProgramCopy program;
+    const std::string path = program / "LARGE.DAT";
+    const std::string plain = Pattern(8u << 20);
+    WriteFile(path, plain);
+    MomentsOfARun moments(program, path, false, 3);
+
+    // A core would be written into the current folder: the program directory here.
+    struct rlimit savedLimit;
+    ::getrlimit(RLIMIT_CORE, &savedLimit);
+    struct rlimit unlimited = {RLIM_INFINITY, RLIM_INFINITY};
+    if (::setrlimit(RLIMIT_CORE, &unlimited) != 0)
+        unlimited.rlim_cur = savedLimit.rlim_max, ::setrlimit(RLIMIT_CORE, &unlimited);
+    const std::filesystem::path savedFolder = std::filesystem::current_path();
+    std::filesystem::current_path(program.Dir().Path());
+
+    for (int round = 0; round < 6; ++round) {
+        SCOPED_TRACE(round);
+        int ws = 0;
+        ASSERT_TRUE(RunAndSignal(program, {"encrypt", kKeyArg, path}, moments.Next(), SIGQUIT, &ws));
+        EXPECT_TRUE((WIFSIGNALED(ws) && WTERMSIG(ws) == SIGQUIT) ||
+                    (WIFEXITED(ws) && WEXITSTATUS(ws) == 0))
+            << "status " << ws;
+        EXPECT_FALSE(WIFSIGNALED(ws) && WCOREDUMP(ws)) << "a core was written";
+        RemoveLeftovers(program, "LARGE.DAT", true);
+        if (ReadFile(path) != plain) {
+            CliResult r = program.Run({"decrypt", "--no-seal-check", kKeyArg, path});
+            ASSERT_EQ(r.status, 0) << r.err;
+            ASSERT_EQ(ReadFile(path), plain);
+        }
+    }
+    std::filesystem::current_path(savedFolder);
+    ::setrlimit(RLIMIT_CORE, &savedLimit);
+}
+
+std::size_t CountLines(const std::string &text) {
+    return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
+}
+
+// A file finished when the interrupt came has its log line: the line is written before
+// the held signal ends the run.
+TEST(KillTest, AnInterruptedRunLogsTheFileItFinished) {
+    ProgramCopy program;
+    const std::string path = program / "LARGE.DAT", log = program / "RODURADA.LOG";
+    const std::string plain = Pattern(8u << 20);
+    WriteFile(path, plain);
+    MomentsOfARun moments(program, path, true, 5);
+    int finished = 0;
+    for (int round = 0; round < 10; ++round) {
+        SCOPED_TRACE(round);
+        const std::string before = ReadFile(path);
+        const bool encrypting = before == plain;
+        const std::size_t lines = CountLines(ReadFile(log));
+        const std::vector<std::string> args =
+            encrypting ? std::vector<std::string>{"encrypt", "--seal", kKeyArg, path}
+                       : std::vector<std::string>{"decrypt", kKeyArg, path};
+        ASSERT_TRUE(RunAndSignal(program, args, moments.Next(), SIGTERM));
+        RemoveLeftovers(program, "LARGE.DAT", true);
+        const bool done = ReadFile(path) != before;
+        finished += done;
+        EXPECT_EQ(CountLines(ReadFile(log)), lines + (done ? 1 : 0))
+            << (done ? "a finished file without its log line" : "a log line for a kept file");
+    }
+    std::printf("interrupted runs: %d finished their file\n", finished);
 }
 
 } // namespace

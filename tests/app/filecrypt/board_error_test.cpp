@@ -36,8 +36,8 @@ TEST_F(NoBoard, HeaderStepsFail) {
     CRYPTHEADER h;
     Block k = key, iv{};
     EXPECT_EQ(PrepareHeader(h, k.data(), CIPHER_BOARD), CRYPT_BOARD_ERROR);
-    EXPECT_EQ(MakeInitialValue(h, k.data(), CIPHER_BOARD, 1766376009, iv.data()),
-              CRYPT_BOARD_ERROR);
+    const std::uint8_t seed[8] = {'7', '6', '6', '3', '7', '6', '0', '0'};
+    EXPECT_EQ(MakeInitialValue(h, k.data(), CIPHER_BOARD, seed, iv.data()), CRYPT_BOARD_ERROR);
 
     fixture::FileSpec spec;
     spec.plain = fixture::Pattern(30);

@@ -159,39 +159,29 @@ TEST(CryptHeader, ResetHeaderRestoresSignatureAndClearsKeyCheck) {
     EXPECT_EQ(Encoded(h), expected);
 }
 
-// The block is characters 2 to 9 of "%11ld": for nine digits the first eight, for ten
-// digits the second to ninth. The last digit never counts, so the value changes every
-// ten seconds.
-TEST(CryptHeader, InitialValueFromTheTime) {
+// The initial value is the random seed encrypted once under the file key, and ivBlock
+// that value encrypted once more; a different seed gives a different initial value.
+TEST(CryptHeader, InitialValueFromTheSeed) {
     const Block key = reference::FromHex("0E329232EA6D0D73");
-    struct Case {
-        std::int64_t seconds;
-        const char *text;
-    } cases[] = {
-        {123456789, "12345678"},
-        {999999999, "99999999"},
-        {1766376009, "76637600"},
-        {4102444800, "10244480"},
-    };
-    for (const Case &c : cases) {
+    const char *const seeds[] = {"12345678", "99999999", "76637600", "\x00\x01\x02\x03\xFC\xFD\xFE\xFF"};
+    for (const char *text : seeds) {
+        const auto *seed = reinterpret_cast<const std::uint8_t *>(text);
         CRYPTHEADER h;
         Block iv{};
-        ASSERT_EQ(MakeInitialValue(h, key.data(), CIPHER_SOFTWARE, c.seconds, iv.data()), CRYPT_OK);
-        Block expected =
-            reference::Encrypt(key.data(), reinterpret_cast<const std::uint8_t *>(c.text));
-        EXPECT_EQ(iv, expected) << c.seconds;
+        ASSERT_EQ(MakeInitialValue(h, key.data(), CIPHER_SOFTWARE, seed, iv.data()), CRYPT_OK);
+        EXPECT_EQ(iv, reference::Encrypt(key.data(), seed)) << reference::ToHex(seed);
         EXPECT_EQ(reference::ToHex(h.ivBlock),
                   reference::ToHex(reference::Encrypt(key.data(), iv.data()).data()));
     }
 
-    auto ivBlockAt = [&](std::int64_t seconds) {
+    auto ivBlockOf = [&](const char *seed) {
         CRYPTHEADER h;
         Block iv{};
-        MakeInitialValue(h, key.data(), CIPHER_SOFTWARE, seconds, iv.data());
+        MakeInitialValue(h, key.data(), CIPHER_SOFTWARE,
+                         reinterpret_cast<const std::uint8_t *>(seed), iv.data());
         return reference::ToHex(h.ivBlock);
     };
-    EXPECT_EQ(ivBlockAt(1766376000), ivBlockAt(1766376009));
-    EXPECT_NE(ivBlockAt(1766376009), ivBlockAt(1766376010));
+    EXPECT_NE(ivBlockOf("76637600"), ivBlockOf("76637601"));
 }
 
 TEST(CryptHeader, DescribePlainFile) {
@@ -297,14 +287,14 @@ TEST(CryptHeader, WriterMatchesTheDefinition) {
         FileSpec spec;
         spec.sealed = sealed;
         spec.plain = fixture::Pattern(1001);
-        const std::int64_t now = 1766376009;
+        const auto *seed = reinterpret_cast<const std::uint8_t *>("76637600");
 
         CRYPTHEADER h;
         ResetHeader(h);
         Block key = spec.userKey, iv{};
         ASSERT_EQ(PrepareHeader(h, key.data(), CIPHER_SOFTWARE), CRYPT_OK);
         DescribePlainFile(h, std::uint32_t(spec.plain.size()), spec.attributes);
-        ASSERT_EQ(MakeInitialValue(h, key.data(), CIPHER_SOFTWARE, now, iv.data()), CRYPT_OK);
+        ASSERT_EQ(MakeInitialValue(h, key.data(), CIPHER_SOFTWARE, seed, iv.data()), CRYPT_OK);
         std::memcpy(spec.iv.data(), iv.data(), 8);
         EXPECT_EQ(spec.iv, reference::Encrypt(key.data(),
                                               reinterpret_cast<const std::uint8_t *>("76637600")));

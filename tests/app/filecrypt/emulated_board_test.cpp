@@ -48,11 +48,11 @@ TEST_F(EmulatedBoard, WriterStepsMatchSoftware) {
     Block boardIv{}, softIv{};
     ASSERT_EQ(PrepareHeader(onBoard, boardKey.data(), CIPHER_BOARD), CRYPT_OK);
     ASSERT_EQ(PrepareHeader(inSoftware, softKey.data(), CIPHER_SOFTWARE), CRYPT_OK);
-    ASSERT_EQ(MakeInitialValue(onBoard, boardKey.data(), CIPHER_BOARD, 1766376009, boardIv.data()),
+    const std::uint8_t seed[8] = {0x5A, 0x01, 0xF3, 0x77, 0x00, 0x9C, 0x42, 0xE8};
+    ASSERT_EQ(MakeInitialValue(onBoard, boardKey.data(), CIPHER_BOARD, seed, boardIv.data()),
               CRYPT_OK);
-    ASSERT_EQ(
-        MakeInitialValue(inSoftware, softKey.data(), CIPHER_SOFTWARE, 1766376009, softIv.data()),
-        CRYPT_OK);
+    ASSERT_EQ(MakeInitialValue(inSoftware, softKey.data(), CIPHER_SOFTWARE, seed, softIv.data()),
+              CRYPT_OK);
     EXPECT_EQ(boardKey, softKey);
     EXPECT_EQ(boardIv, softIv);
     Bytes a(64), b(64);

@@ -17,6 +17,16 @@ namespace {
 
 using namespace engine_test;
 
+// The encrypted file with another plainLength (bytes 7 to 10, little-endian).
+std::string WithPlainLength(std::string file, std::uint32_t length) {
+    for (int i = 0; i < 4; ++i)
+        file[7 + i] = static_cast<char>(length >> (8 * i));
+    return file;
+}
+
+// A cut or padded file, or one whose plainLength does not fit its data part, is never
+// taken for its plain contents: with the seal check the seal tells, without it the
+// length does.
 struct DamagedFile : EngineFixture {
     std::string plain = Pattern(40000, 3);
     std::string Encrypted(bool sealed) {
@@ -43,15 +53,23 @@ TEST_F(DamagedFile, EachDamageGivesItsCode) {
         {"data not a multiple of 8, sealed", sealed.substr(0, 64 + 1003), true, CRYPT_SEAL_MISMATCH,
          0},
         {"junk after the data, sealed", sealed + "junk", true, CRYPT_SEAL_MISMATCH, 0},
-        {"cut in the data", unsealed.substr(0, 64 + 20000), false, CRYPT_OK, 20000},
-        {"data not a multiple of 8", unsealed.substr(0, 64 + 1003), false, CRYPT_OK, 1000},
-        {"junk after the data", unsealed + std::string(100, 'j'), false, CRYPT_OK, 40000},
+        {"complete", unsealed, false, CRYPT_OK, 40000},
+        {"cut in the data", unsealed.substr(0, 64 + 20000), false, CRYPT_BAD_HEADER, 0},
+        {"data not a multiple of 8", unsealed.substr(0, 64 + 1003), false, CRYPT_BAD_HEADER, 0},
+        {"one block short", unsealed.substr(0, unsealed.size() - 8), false, CRYPT_BAD_HEADER, 0},
+        {"junk after the data", unsealed + std::string(100, 'j'), false, CRYPT_BAD_HEADER, 0},
+        {"one block more", unsealed + std::string(8, 'j'), false, CRYPT_BAD_HEADER, 0},
+        {"plainLength one more", WithPlainLength(unsealed, 40001), false, CRYPT_BAD_HEADER, 0},
+        {"plainLength a block less", WithPlainLength(unsealed, 39992), false, CRYPT_BAD_HEADER, 0},
+        {"plainLength a byte less", WithPlainLength(unsealed, 39999), false, CRYPT_OK, 39999},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         MakeFile(c.bytes, 0444);
+        const bool headerFits = c.code == CRYPT_SEAL_MISMATCH || c.code == CRYPT_OK ||
+                                (c.code == CRYPT_BAD_HEADER && c.bytes.size() >= 64);
         EXPECT_EQ(CheckOneFile(path, kKey, true, CIPHER_SOFTWARE),
-                  c.code == CRYPT_SEAL_MISMATCH || c.code == CRYPT_OK ? CRYPT_OK : c.code);
+                  headerFits ? CRYPT_OK : c.code);
         int r = DecryptOneFile(path, kKey, c.checkSeal, CIPHER_SOFTWARE);
         EXPECT_EQ(r, c.code);
         if (r == CRYPT_SEAL_MISMATCH) {

@@ -35,19 +35,22 @@ const std::map<FileOp, std::set<int>> kAllowed = {
     {FileOp::Chown, {CRYPT_OK}},
     {FileOp::Stat, {CRYPT_READ_ERROR, CRYPT_WRITE_ERROR, CRYPT_OK}},
     {FileOp::SetTimes, {CRYPT_WRITE_ERROR}},
-    {FileOp::Link, {CRYPT_OK}},
+    {FileOp::Link, {CRYPT_WRITE_ERROR}},
     {FileOp::Truncate, {CRYPT_WRITE_ERROR}},
+    {FileOp::Lock, {CRYPT_READ_ERROR}},
+    {FileOp::Xattr, {CRYPT_WRITE_ERROR}},
 };
 
-const FileOp kAllOps[] = {FileOp::Open,  FileOp::Read,    FileOp::Write,  FileOp::Seek,
-                          FileOp::Fsync, FileOp::Close,   FileOp::Rename, FileOp::Unlink,
-                          FileOp::Chmod, FileOp::Chown,   FileOp::Stat,   FileOp::SetTimes,
-                          FileOp::Link,  FileOp::Truncate};
+const FileOp kAllOps[] = {FileOp::Open,  FileOp::Read,     FileOp::Write,  FileOp::Seek,
+                          FileOp::Fsync, FileOp::Close,    FileOp::Rename, FileOp::Unlink,
+                          FileOp::Chmod, FileOp::Chown,    FileOp::Stat,   FileOp::SetTimes,
+                          FileOp::Link,  FileOp::Truncate, FileOp::Lock,   FileOp::Xattr};
 
 const char *OpName(FileOp op) {
-    static const char *const names[] = {"open",  "read",   "write",  "seek",    "fsync",
-                                        "close", "rename", "unlink", "chmod",   "chown",
-                                        "stat",  "times",  "link",   "truncate"};
+    static const char *const names[] = {"open",  "read",   "write",  "seek",     "fsync",
+                                        "close", "rename", "unlink", "chmod",    "chown",
+                                        "stat",  "times",  "link",   "truncate", "lock",
+                                        "xattr"};
     return names[static_cast<int>(op)];
 }
 
@@ -58,8 +61,6 @@ struct Scenario {
     std::function<int(const std::string &)> run;
     // Checks the file after run returned 0 (or 160).
     std::function<void(EngineFiles &)> expectDone;
-    bool modeMayLoseReadOnly = false; // a failed seal check takes read-only off
-    bool questionFileMayStay = false; // FinishSealQuestion may keep the empty output file
 };
 
 const std::string kPlain = Pattern(3 * 32768 + 1001, 7);
@@ -100,16 +101,14 @@ std::vector<Scenario> Scenarios() {
          ExpectDecryptsToPlain},
         {"decrypt", [](EngineFiles &f) { MakeEncrypted(f, true); }, decrypt(false), ExpectPlain},
         {"decrypt with seal check", [](EngineFiles &f) { MakeEncrypted(f, true); }, decrypt(true),
-         ExpectPlain, true},
+         ExpectPlain},
         {"finish: decrypt anyway", waitingForQuestion,
-         [](const std::string &p) { return FinishSealQuestion(p, kKey, true); }, ExpectPlain, false,
-         true},
+         [](const std::string &p) { return FinishSealQuestion(p, kKey, true); }, ExpectPlain},
         {"finish: keep", waitingForQuestion,
          [](const std::string &p) { return FinishSealQuestion(p, kKey, false); },
          [](EngineFiles &f) {
              EXPECT_EQ(ReadFile(f.path).size(), 64 + (kPlain.size() + 7) / 8 * 8);
-         },
-         false, true},
+         }},
     };
 }
 
@@ -152,7 +151,6 @@ TEST_P(EngineFaults, EveryFailingCallLeavesTheOriginalOrTheFinishedFile) {
         EngineFiles f;
         scenario.prepare(f);
         const FileState before = StateOf(f.path);
-        const std::set<std::string> namesBefore = NamesIn(f.dir.Path());
         int r;
         {
             dos::ScopedFaultFs fs;
@@ -172,18 +170,13 @@ TEST_P(EngineFaults, EveryFailingCallLeavesTheOriginalOrTheFinishedFile) {
         if (fault.op == FileOp::Unlink) {
             // The failed call itself may leave one name behind.
             EXPECT_LE(names.size(), 2u);
-        } else if (r != CRYPT_OK && scenario.questionFileMayStay) {
-            EXPECT_TRUE(names == namesBefore || names == f.OnlyTheFile());
         } else {
             EXPECT_EQ(names, f.OnlyTheFile());
         }
         if (r == CRYPT_OK) {
             scenario.expectDone(f);
         } else {
-            FileState after = StateOf(f.path);
-            if (scenario.modeMayLoseReadOnly)
-                after.mode = before.mode;
-            EXPECT_TRUE(after == before) << "the original changed";
+            EXPECT_TRUE(StateOf(f.path) == before) << "the original changed";
         }
     }
 }
@@ -251,6 +244,21 @@ TEST_F(EngineFault, FreeSpaceIsComparedWithTheWholeBlocksOfTheFile) {
     }
 }
 
+// The size of the output this process holds open in folder: a descriptor on a file
+// there other than the one processed, named or not (an unnamed one shows as "#N").
+std::uintmax_t OpenOutputSize(const std::string &folder, const std::string &processed) {
+    for (auto &e : std::filesystem::directory_iterator("/proc/self/fd")) {
+        std::error_code ec;
+        const std::string target = std::filesystem::read_symlink(e.path(), ec).string();
+        if (ec || target.rfind(folder, 0) != 0 || target == processed)
+            continue;
+        struct stat st;
+        if (::stat(e.path().c_str(), &st) == 0 && S_ISREG(st.st_mode))
+            return static_cast<std::uintmax_t>(st.st_size);
+    }
+    return 0;
+}
+
 // The output is on the disk before it takes the file's name: the first fsync comes once
 // the output holds all its bytes, after the last write before the names change.
 TEST_F(EngineFault, TheOutputIsSyncedWhenCompleteAndBeforeItTakesTheName) {
@@ -272,9 +280,7 @@ TEST_F(EngineFault, TheOutputIsSyncedWhenCompleteAndBeforeItTakesTheName) {
         run(FileOp::Fsync, [&](dos::FaultFileSystem &fs) {
             writesAtSync = fs.Calls(FileOp::Write);
             renamesAtSync = fs.Calls(FileOp::Rename);
-            for (auto &e : std::filesystem::directory_iterator(dir.Path()))
-                if (e.path().filename() != "BRIEF.TXT")
-                    outputSizeAtSync = e.file_size();
+            outputSizeAtSync = OpenOutputSize(dir.Path(), path);
         });
         EXPECT_EQ(renamesAtSync, 0);
         EXPECT_EQ(outputSizeAtSync, ReadFile(path).size());

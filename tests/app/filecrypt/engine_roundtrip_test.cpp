@@ -106,27 +106,15 @@ TEST_F(Engine, RefusesTheWrongKindOfFileAndChangesNothing) {
     EXPECT_EQ(NamesIn(dir.Path()), OnlyTheFile());
 }
 
-TEST_F(Engine, FilesUnderTheTemporaryNamesGoWhateverTheOutcome) {
-    MakeFile("plain text");
+// Files that stand under the temporary names before a run belong to somebody else: they
+// stay as they are whatever the outcome, and the run takes other numbers.
+TEST_F(Engine, FilesUnderTheTemporaryNamesStayWhateverTheOutcome) {
     const std::uint8_t number = static_cast<std::uint8_t>(::getpid() & 0xFF);
     char out[16], aside[16];
     std::snprintf(out, sizeof out, "BRIEF.$%02X", number);
     std::snprintf(aside, sizeof aside, "BRIEF.$%02X", static_cast<std::uint8_t>(number + 1));
     WriteFile(dir / out, "stale");
-    WriteFile(dir / aside, "stale");
-    EXPECT_EQ(DecryptOneFile(path, kKey, false, CIPHER_SOFTWARE), CRYPT_NOT_ENCRYPTED);
-    EXPECT_EQ(NamesIn(dir.Path()), OnlyTheFile());
-}
-
-// A file refused by the first checks, and every check alone, leaves files under the
-// temporary names where they are.
-TEST_F(Engine, FilesUnderTheTemporaryNamesStayWhenTheFileIsRefusedOrOnlyChecked) {
-    const std::uint8_t number = static_cast<std::uint8_t>(::getpid() & 0xFF);
-    char out[16], aside[16];
-    std::snprintf(out, sizeof out, "BRIEF.$%02X", number);
-    std::snprintf(aside, sizeof aside, "BRIEF.$%02X", static_cast<std::uint8_t>(number + 1));
-    WriteFile(dir / out, "stale");
-    WriteFile(dir / aside, "stale");
+    WriteFile(dir / aside, "stale too");
     const std::set<std::string> all = {"BRIEF.TXT", out, aside};
     struct Case {
         const char *what;
@@ -143,13 +131,25 @@ TEST_F(Engine, FilesUnderTheTemporaryNamesStayWhenTheFileIsRefusedOrOnlyChecked)
          [&] { return CheckOneFile(path, kKey, false, CIPHER_SOFTWARE); }, CRYPT_OK},
         {"check for decrypt", "plain",
          [&] { return CheckOneFile(path, kKey, true, CIPHER_SOFTWARE); }, CRYPT_NOT_ENCRYPTED},
+        {"decrypt a plain file", "plain",
+         [&] { return DecryptOneFile(path, kKey, false, CIPHER_SOFTWARE); }, CRYPT_NOT_ENCRYPTED},
+        {"encrypt and decrypt", "plain",
+         [&] {
+             int r = EncryptOneFile(path, kKey, true, CIPHER_SOFTWARE);
+             if (r == CRYPT_OK && NamesIn(dir.Path()) != all)
+                 return -1;
+             return r == CRYPT_OK ? DecryptOneFile(path, kKey, true, CIPHER_SOFTWARE) : r;
+         },
+         CRYPT_OK},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         MakeFile(c.contents);
         EXPECT_EQ(c.run(), c.code);
+        EXPECT_EQ(ReadFile(path), c.contents);
         EXPECT_EQ(NamesIn(dir.Path()), all);
         EXPECT_EQ(ReadFile(dir / out), "stale");
+        EXPECT_EQ(ReadFile(dir / aside), "stale too");
     }
 }
 
@@ -256,12 +256,12 @@ TEST_F(Engine, TamperingWithASealedFileIsCaught) {
         MakeFile(bad, 0444);
         EXPECT_EQ(DecryptOneFile(path, kKey, true, CIPHER_SOFTWARE), c.code);
         if (c.code == CRYPT_SEAL_MISMATCH || c.code == CRYPT_NO_SEAL) {
-            // Waiting for the seal question: the file unchanged but writable, and an
-            // empty output file beside it.
+            // Waiting for the seal question: the file exactly as it was, mode included,
+            // and its output held open without a name.
             const FileState waiting = StateOf(path);
             EXPECT_EQ(waiting.bytes, bad);
-            EXPECT_NE(waiting.mode & 0200, 0u);
-            EXPECT_EQ(NamesIn(dir.Path()).size(), 2u);
+            EXPECT_EQ(waiting.mode, 0444u);
+            EXPECT_EQ(NamesIn(dir.Path()), OnlyTheFile());
             EXPECT_EQ(FinishSealQuestion(path, kKey, false), CRYPT_OK);
             EXPECT_EQ(ReadFile(path), bad);
         } else {
@@ -359,22 +359,22 @@ TEST_F(Engine, TheSealQuestionFileMustNotChangeMeanwhile) {
     EXPECT_EQ(FinishSealQuestion(path, kKey, false), CRYPT_READ_ERROR);
 }
 
-// The output file of a seal question is checked before it is emptied: a name planted in
-// its place that leads to another file leaves that file as it was.
-TEST_F(Engine, TheSealQuestionOutputFileIsCheckedBeforeItIsEmptied) {
+// The output of a seal question has no name while the question is open: a file put
+// under its temporary name meanwhile is somebody else's and stays as it was.
+TEST_F(Engine, AFileNamedLikeTheSealQuestionOutputIsLeftAlone) {
     MakeFile(Pattern(100));
     ASSERT_EQ(EncryptOneFile(path, kKey, false, CIPHER_SOFTWARE), CRYPT_OK);
-    const std::string encrypted = ReadFile(path);
     ASSERT_EQ(DecryptOneFile(path, kKey, true, CIPHER_SOFTWARE), CRYPT_NO_SEAL);
     char name[16];
     std::snprintf(name, sizeof name, "BRIEF.$%02X", static_cast<std::uint8_t>(::getpid() & 0xFF));
-    const std::string output = dir / name, other = dir / "OTHER.TXT";
+    const std::string planted = dir / name, other = dir / "OTHER.TXT";
     WriteFile(other, "somebody else's file");
-    ASSERT_EQ(::unlink(output.c_str()), 0);
-    ASSERT_EQ(::link(other.c_str(), output.c_str()), 0);
-    EXPECT_EQ(FinishSealQuestion(path, kKey, true), CRYPT_WRITE_ERROR);
+    ASSERT_EQ(::link(other.c_str(), planted.c_str()), 0);
+    EXPECT_EQ(FinishSealQuestion(path, kKey, true), CRYPT_OK);
     EXPECT_EQ(ReadFile(other), "somebody else's file");
-    EXPECT_EQ(ReadFile(path), encrypted);
+    EXPECT_EQ(ReadFile(planted), "somebody else's file");
+    EXPECT_EQ(ReadFile(path), Pattern(100));
+    EXPECT_EQ(NamesIn(dir.Path()), (std::set<std::string>{"BRIEF.TXT", name, "OTHER.TXT"}));
 }
 
 } // namespace

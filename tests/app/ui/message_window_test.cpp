@@ -66,14 +66,15 @@ const Golden kGoldens[] = {
      "║ Fehler beim Schreiben der Schlüsseldatei ║\n"
      "║                                          ║\n"
      "║                                          ║\n"
-     "║       ►Wiederholen ◄ [ Abbruch  ]        ║\n"
+     "║     ► Wiederholen ◄  [   Abbruch   ]     ║\n"
      "╚══════════════════════════════════════════╝\n"},
 };
 
 } // namespace
 
 // Each button set the program uses: button order, the width rule (text + 4, at least
-// 14 per button + 1), the height rule and the centring on an 80 x 25 screen.
+// 14 per button + 1; 17 per button where Wiederholen needs 15 cells to keep a blank on
+// each side), the height rule and the centring on an 80 x 25 screen.
 TEST(MessageWindow, GoldenScreenOfEachButtonSet) {
     for (const Golden &g : kGoldens) {
         SCOPED_TRACE(g.text);
@@ -92,6 +93,48 @@ TEST(MessageWindow, GoldenScreenOfEachButtonSet) {
         EXPECT_EQ(RunMessage(w), 0) << "input ran out: closed without a button";
         EXPECT_TRUE(seen);
     }
+}
+
+// What each cell of a row is painted with: frame #, window ., button b, current button B,
+// hot letter h, hot letter of the current button H; anything else ?.
+std::string Paints(const HeadlessDisplay &d, int row, int from, int to) {
+    std::string out;
+    for (int c = from; c <= to; ++c) {
+        switch (d.At(c, row).paint) {
+        case Paint::FrameCurrent: out += '#'; break;
+        case Paint::Client: out += '.'; break;
+        case Paint::Button: out += 'b'; break;
+        case Paint::ButtonCurrent: out += 'B'; break;
+        case Paint::ButtonHot: out += 'h'; break;
+        case Paint::ButtonHotCurrent: out += 'H'; break;
+        default: out += '?'; break;
+        }
+    }
+    return out;
+}
+
+TEST(MessageWindow, TheRetryQuestionsButtonsShowTheirMarksApartAndTheirHotLetters) {
+    KitRig kit;
+    MessageWindow w("Fehler", "EXCLAMATION", MSGBTN_RETRY | MSGBTN_CANCEL, "%s",
+                    "Fehler beim Schreiben der Schlüsseldatei");
+    const int row = w.place.top + w.place.height - 2;
+    const int left = w.place.left;
+    const int right = left + w.place.width - 1;
+    kit.display.Step([&] {
+        EXPECT_EQ(kit.display.Row(row).substr(18),
+                  "║     ► Wiederholen ◄  [   Abbruch   ]     ║");
+        EXPECT_EQ(Paints(kit.display, row, left, right),
+                  "#.....BBHBBBBBBBBBBBB..bbbbhbbbbbbbbbb.....#");
+    });
+    kit.display.Key(KEY_TAB);
+    kit.display.Step([&] {
+        EXPECT_EQ(kit.display.Row(row).substr(18),
+                  "║     [ Wiederholen ]  ►   Abbruch   ◄     ║");
+        EXPECT_EQ(Paints(kit.display, row, left, right),
+                  "#.....bbhbbbbbbbbbbbb..BBBBHBBBBBBBBBB.....#");
+    });
+    EXPECT_EQ(RunMessage(w), 0);
+    EXPECT_EQ(left, 18);
 }
 
 TEST(MessageWindow, EachButtonAnswersItsCode) {

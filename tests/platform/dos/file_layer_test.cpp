@@ -215,10 +215,11 @@ TEST(Attributes, EachWriteBitCountsOnItsOwn) {
         EXPECT_EQ(dos::ModeForAttributes(c.mode, dos::ATTR_READONLY), c.asReadOnly)
             << std::oct << c.mode;
     }
+    // Clearing read-only gives back the owner's write bit alone, whatever the umask.
     const struct {
         mode_t umask;
         mode_t writable;
-    } masks[] = {{0, 0666}, {002, 0664}, {020, 0646}, {022, 0644}, {077, 0644}, {0222, 0444}};
+    } masks[] = {{0, 0644}, {002, 0644}, {020, 0644}, {022, 0644}, {077, 0644}, {0222, 0644}};
     for (const auto &m : masks) {
         const mode_t old = ::umask(m.umask);
         EXPECT_EQ(dos::ModeForAttributes(0444, dos::ATTR_ARCHIVE), m.writable)

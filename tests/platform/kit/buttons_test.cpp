@@ -33,3 +33,51 @@ TEST(Buttons, CheckBoxTogglesRadioButtonsExcludeEachOther) {
     EXPECT_EQ(kit.display.Row(3), " │( ) Eins          │");
     EXPECT_EQ(kit.display.Row(4), " │(•) Zwei          │");
 }
+
+// The cells of a row as paint letters: window ., frame -, hot letter h, current bar F,
+// hot letter on the current bar H; anything else ?.
+std::string Paints(const HeadlessDisplay &d, int row, int from, int to) {
+    std::string out;
+    for (int c = from; c <= to; ++c) {
+        switch (d.At(c, row).paint) {
+        case Paint::Client: out += '.'; break;
+        case Paint::Frame:
+        case Paint::FrameCurrent: out += '-'; break;
+        case Paint::Hot: out += 'h'; break;
+        case Paint::FieldCurrent: out += 'F'; break;
+        case Paint::HotCurrent: out += 'H'; break;
+        default: out += '?'; break;
+        }
+    }
+    return out;
+}
+
+// The focused radio button is one unbroken bar, its hot letter included; the others keep
+// their hot letters on the window's background.
+TEST(Buttons, GoldenScreenOfAFocusedRadioButton) {
+    KitRig kit;
+    Window w;
+    w.place = {0, 0, 24, 6};
+    w.Add(std::make_unique<Border>());
+    auto *group = w.Add(std::make_unique<Group>("Verfahren"));
+    group->place = {1, 1, 22, 4};
+    auto *software = group->Add(std::make_unique<Button>("~Software", ButtonStyle::Radio));
+    software->place = {1, 1, 16, 1};
+    auto *board = group->Add(std::make_unique<Button>("~Board", ButtonStyle::Radio));
+    board->place = {1, 2, 16, 1};
+    software->SetSelected(true);
+    kit.windows.Add(&w);
+    w.SetCurrent(board);
+    kit.display.Step([&] {
+        EXPECT_EQ(kit.display.Text().substr(0, kit.display.Text().find("\n\n")),
+                  "╔══════════════════════╗\n"
+                  "║┌ Verfahren ─────────┐║\n"
+                  "║│(•) Software        │║\n"
+                  "║│( ) Board           │║\n"
+                  "║└────────────────────┘║\n"
+                  "╚══════════════════════╝");
+        EXPECT_EQ(Paints(kit.display, 2, 2, 14), "....h........");
+        EXPECT_EQ(Paints(kit.display, 3, 2, 11), "FFFFHFFFF.");
+    });
+    Drain(kit);
+}

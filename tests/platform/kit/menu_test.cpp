@@ -76,3 +76,27 @@ TEST(Menu, FTenFNineAndAltAloneOpenAndCloseTheBar) {
         EXPECT_EQ(kit.display.Beeps(), 0) << k.name;
     }
 }
+
+// The open entry of the bar and the highlighted item keep their hot letters visible.
+TEST(Menu, TheHighlightedItemShowsItsHotLetter) {
+    KitRig kit;
+    Window w;
+    w.windowFlags = WF_FULL_SCREEN;
+    w.Add(std::make_unique<Border>());
+    auto *bar = w.Add(std::make_unique<PullDownMenu>());
+    auto *file = bar->Add(std::make_unique<PullDownItem>("~Datei"));
+    file->Add(std::make_unique<PopUpItem>("~Eins"));
+    file->Add(std::make_unique<PopUpItem>("~Zwei"));
+    bar->Add(std::make_unique<PullDownItem>("~Hilfe"));
+    kit.windows.Add(&w);
+    kit.display.Key(KeyF(10));
+    kit.display.Step([&] {
+        EXPECT_EQ(kit.display.At(2, 1).paint, Paint::MenuHotCurrent) << "D of the open Datei";
+        EXPECT_EQ(kit.display.At(3, 1).paint, Paint::MenuCurrent);
+        EXPECT_EQ(kit.display.At(9, 1).paint, Paint::MenuHot) << "H of Hilfe";
+        EXPECT_EQ(kit.display.At(3, 3).paint, Paint::MenuHotCurrent) << "E of the lit Eins";
+        EXPECT_EQ(kit.display.At(4, 3).paint, Paint::MenuCurrent);
+        EXPECT_EQ(kit.display.At(3, 4).paint, Paint::MenuHot) << "Z of Zwei";
+    });
+    Drain(kit);
+}

@@ -1,6 +1,7 @@
 #include "app/resources/window_names.h"
 #include "platform/kit/controls.h"
 #include "platform/kit/storage.h"
+#include "platform/kit/text_cells.h"
 #include "platform/kit/window.h"
 #include "tests/platform/kit/kit_rig.h"
 
@@ -206,4 +207,25 @@ TEST(ProgramWindowFile, MenuItemsCarryTheCommandTable) {
                                          {10010, 4}, {10020, 5},  {10021, 6},  {10022, 7},
                                          {10023, 8}, {10031, 10}, {10040, 11}, {10041, 12}};
     EXPECT_EQ(contextOf, expected);
+}
+
+// [ label ] and ► label ◄: a button is at least its label plus a blank and a mark on each
+// side, so the marks never touch the text.
+TEST(ProgramWindowFile, EveryButtonLeavesABlankOnEachSideOfItsLabel) {
+    Storage storage(BuiltWindowFile(), ProgramWindowNames());
+    ASSERT_EQ(storage.Error(), 0) << storage.ErrorText();
+    for (const std::string &name : ProgramWindowNames()) {
+        Window w(name);
+        auto walk = [&](auto &self, const Object &o) -> void {
+            for (const auto &c : o.Children()) {
+                if (c->Class() == ObjectClass::Button &&
+                    static_cast<const Button &>(*c).style == ButtonStyle::Plain) {
+                    EXPECT_GE(c->place.width, static_cast<int>(ParseLabel(c->Text()).text.size()) + 4)
+                        << name << ": " << c->Text();
+                }
+                self(self, *c);
+            }
+        };
+        walk(walk, w);
+    }
 }
