@@ -15,11 +15,12 @@ inline constexpr int HW_FIRST_ADDRESS_CONTROL = 3;
 // Events.
 inline constexpr CodeRange HARDWARE_CODES{10800, 10999};
 
-inline constexpr int HW_CHOOSE_NONE = 10800;
-inline constexpr int HW_CHOOSE_200 = 10801;
-inline constexpr int HW_CHOOSE_220 = 10802;
-inline constexpr int HW_CHOOSE_300 = 10803;
-inline constexpr int HW_CHOOSE_320 = 10804;
+// The address choices follow the no-board choice in the order of BOARD_ADDRESSES.
+inline constexpr int HW_CHOOSE_NONE = HARDWARE_CODES.first;
+inline constexpr int HW_CHOOSE_200 = HW_CHOOSE_NONE + 1;
+inline constexpr int HW_CHOOSE_220 = HW_CHOOSE_NONE + 2;
+inline constexpr int HW_CHOOSE_300 = HW_CHOOSE_NONE + 3;
+inline constexpr int HW_CHOOSE_320 = HW_CHOOSE_NONE + 4;
 inline constexpr int HW_OK = 10900;
 inline constexpr int HW_CANCEL = 10901;
 

@@ -7,6 +7,8 @@
 
 inline constexpr const char *MAIN_WINDOW_NAME = "MAIN_WINDOW";
 inline constexpr const char *ABOUT_DIALOG_NAME = "ABOUT_DIALOG";
+inline constexpr const char *ABOUT_DIRECTORY_NAME = "ABOUT_DIRECTORY"; // its program directory
+inline constexpr const char *ABOUT_KEY_FILE_NAME = "ABOUT_KEY_FILE";   // its key file's path
 inline constexpr const char *INFO_DIALOG_NAME = "INFO_DIALOG";
 
 inline constexpr CodeRange MAIN_WINDOW_CODES{10000, 10099};

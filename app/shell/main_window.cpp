@@ -6,6 +6,7 @@
 #include "app/hardware/board_settings_dialog.h"
 #include "app/hardware/board_startup.h"
 #include "app/keys/configuration.h"
+#include "app/shell/about_dialog.h"
 #include "app/shell/commands.h"
 #include "app/shell/crypt_commands.h"
 #include "app/ui/message_window.h"
@@ -17,15 +18,19 @@
 
 namespace {
 
-// ABOUT_DIALOG and INFO_DIALOG: all their content and their button come from the window
-// file.
-void RunDefinedDialog(const char *name) {
+// INFO_DIALOG: all its content and its button come from the window file; ABOUT_DIALOG
+// adds the paths in use.
+void RunCentred(kit::Window &dialog) {
     kit::WindowManager *windows = kit::Env().windowManager;
     if (!windows)
         return;
-    kit::Window dialog(name);
     windows->Centre(dialog);
     dialog.Exec();
+}
+
+void RunDefinedDialog(const char *name) {
+    kit::Window dialog(name);
+    RunCentred(dialog);
 }
 
 void ShowMainHelp() {
@@ -79,9 +84,11 @@ int MainWindow::HandleEvent(kit::Event &event) {
         ShowMainHelp();
         return code;
     case CMD_ABOUT:
-    case CMD_ABOUT_ALT:
-        RunDefinedDialog(ABOUT_DIALOG_NAME);
+    case CMD_ABOUT_ALT: {
+        AboutDialog about(config.programDirectory);
+        RunCentred(about);
         return code;
+    }
     default:
         return kit::Window::HandleEvent(event);
     }

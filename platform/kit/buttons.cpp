@@ -123,20 +123,7 @@ void Prompt::Draw(const Painter &p) const {
 }
 
 void Group::Draw(const Painter &p) const {
-    const int w = place.width;
-    const int h = place.height;
-    for (int c = 1; c < w - 1; ++c) {
-        p.Put(c, 0, U'─', Paint::Client);
-        p.Put(c, h - 1, U'─', Paint::Client);
-    }
-    for (int r = 1; r < h - 1; ++r) {
-        p.Put(0, r, U'│', Paint::Client);
-        p.Put(w - 1, r, U'│', Paint::Client);
-    }
-    p.Put(0, 0, U'┌', Paint::Client);
-    p.Put(w - 1, 0, U'┐', Paint::Client);
-    p.Put(0, h - 1, U'└', Paint::Client);
-    p.Put(w - 1, h - 1, U'┘', Paint::Client);
+    p.Box(0, 0, place.width, place.height, SINGLE_BOX, Paint::Client);
     if (!Text().empty()) {
         p.Put(1, 0, U' ', Paint::Client);
         const int n = p.Text(2, 0, Text(), Paint::Client, Paint::Hot);

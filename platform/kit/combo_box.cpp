@@ -32,18 +32,7 @@ void ComboBox::DrawOverlay(const Painter &p) const {
     p.Shade(width, 2, 2, rows + 2);
     p.Shade(2, rows + 3, width, 1);
     p.Fill(0, 1, width, rows + 2, U' ', Paint::Menu);
-    for (int c = 1; c < width - 1; ++c) {
-        p.Put(c, 1, U'─', Paint::Menu);
-        p.Put(c, rows + 2, U'─', Paint::Menu);
-    }
-    for (int r = 2; r < rows + 2; ++r) {
-        p.Put(0, r, U'│', Paint::Menu);
-        p.Put(width - 1, r, U'│', Paint::Menu);
-    }
-    p.Put(0, 1, U'┌', Paint::Menu);
-    p.Put(width - 1, 1, U'┐', Paint::Menu);
-    p.Put(0, rows + 2, U'└', Paint::Menu);
-    p.Put(width - 1, rows + 2, U'┘', Paint::Menu);
+    p.Box(0, 1, width, rows + 2, SINGLE_BOX, Paint::Menu);
     for (int r = 0; r < rows && first_ + r < n; ++r) {
         const int i = first_ + r;
         const Paint paint = i == pick_ ? Paint::MenuCurrent : Paint::Menu;

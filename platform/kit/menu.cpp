@@ -248,18 +248,7 @@ void PullDownMenu::Draw(const Painter &p) const {
     p.Shade(d.left + d.width, d.top + 1, 2, d.height);
     p.Shade(d.left + 2, d.top + d.height, d.width, 1);
     p.Fill(d.left, d.top, d.width, d.height, U' ', Paint::Menu);
-    for (int c = 1; c < d.width - 1; ++c) {
-        p.Put(d.left + c, d.top, U'─', Paint::Menu);
-        p.Put(d.left + c, d.top + d.height - 1, U'─', Paint::Menu);
-    }
-    for (int r = 1; r < d.height - 1; ++r) {
-        p.Put(d.left, d.top + r, U'│', Paint::Menu);
-        p.Put(d.left + d.width - 1, d.top + r, U'│', Paint::Menu);
-    }
-    p.Put(d.left, d.top, U'┌', Paint::Menu);
-    p.Put(d.left + d.width - 1, d.top, U'┐', Paint::Menu);
-    p.Put(d.left, d.top + d.height - 1, U'└', Paint::Menu);
-    p.Put(d.left + d.width - 1, d.top + d.height - 1, U'┘', Paint::Menu);
+    p.Box(d.left, d.top, d.width, d.height, SINGLE_BOX, Paint::Menu);
     for (std::size_t i = 0; i < pops.size(); ++i) {
         const int row = d.top + 1 + static_cast<int>(i);
         if (pops[i]->flags & OF_SEPARATOR) {

@@ -46,6 +46,24 @@ void Painter::Shade(int column, int row, int width, int height) const {
         }
 }
 
+void Painter::Box(int column, int row, int width, int height, const BoxChars &b,
+                  Paint paint) const {
+    const int right = column + width - 1;
+    const int bottom = row + height - 1;
+    for (int c = column + 1; c < right; ++c) {
+        Put(c, row, b.horizontal, paint);
+        Put(c, bottom, b.horizontal, paint);
+    }
+    for (int r = row + 1; r < bottom; ++r) {
+        Put(column, r, b.vertical, paint);
+        Put(right, r, b.vertical, paint);
+    }
+    Put(column, row, b.topLeft, paint);
+    Put(right, row, b.topRight, paint);
+    Put(column, bottom, b.bottomLeft, paint);
+    Put(right, bottom, b.bottomRight, paint);
+}
+
 void Painter::Cursor(int column, int row) const {
     display_.SetCursor(left_ + column, top_ + row, true);
 }

@@ -7,6 +7,7 @@
 #include "platform/kit/display.h"
 #include "platform/kit/event.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -18,10 +19,11 @@ class Object;
 class Window;
 
 // The kit calls a user function with the object, the event that caused the call and a
-// call code (KIT_SELECT, KIT_ACTIVATE, KIT_CURRENT, KIT_NOT_CURRENT).
-using UserFunction = int (*)(Object *object, Event &event, int callCode);
+// call code (KIT_SELECT, KIT_ACTIVATE, KIT_CURRENT, KIT_NOT_CURRENT). A dialog that needs
+// itself in the call binds a lambda that holds it (Window::BindUserFunction).
+using UserFunction = std::function<int(Object *object, Event &event, int callCode)>;
 // A list's sort order: <0, 0, >0 as `existing` sorts before, with, after `added`.
-using CompareFunction = int (*)(Object *existing, Object *added);
+using CompareFunction = std::function<int(Object *existing, Object *added)>;
 
 // The classes a window definition may name.
 enum class ObjectClass {
@@ -61,6 +63,13 @@ inline constexpr unsigned OF_SEPARATOR = 0x0040;      // a pop-up item that is o
 inline constexpr unsigned OF_WIN1252 = 0x0080;        // field takes only Windows-1252 characters
 inline constexpr unsigned OF_SORTED = 0x0100;         // list keeps its entries sorted
 
+// The characters of a box: its lines and its four corners.
+struct BoxChars {
+    char32_t horizontal, vertical, topLeft, topRight, bottomLeft, bottomRight;
+};
+inline constexpr BoxChars SINGLE_BOX{U'─', U'│', U'┌', U'┐', U'└', U'┘'};
+inline constexpr BoxChars DOUBLE_BOX{U'═', U'║', U'╔', U'╗', U'╚', U'╝'};
+
 struct Rect {
     int left = 0;
     int top = 0;
@@ -83,6 +92,8 @@ class Painter {
     int Text(int column, int row, std::u32string_view text, Paint paint) const;
     void Fill(int column, int row, int width, int height, char32_t ch, Paint paint) const;
     void Shade(int column, int row, int width, int height) const;
+    // The outline of a box; what lies inside is left as it is.
+    void Box(int column, int row, int width, int height, const BoxChars &chars, Paint paint) const;
     void Cursor(int column, int row) const;
     int Left() const { return left_; }
     int Top() const { return top_; }
@@ -109,6 +120,7 @@ class Object {
     int helpContext = 0;
     int value = 0;
     UserFunction userFunction = nullptr;
+    std::string userFunctionName; // the name the window file gave, bound or not
     unsigned userFlags = 0; // free for the program (a list's sort function may read it)
     Rect place;
 

@@ -202,9 +202,9 @@ void Common(const json &o, Object &obj) {
         if (obj.place.height == 0)
             obj.place.height = 1;
     }
-    const std::string fn = Str(o, "userFunction");
-    if (!fn.empty())
-        obj.userFunction = FindUserFunction(fn);
+    obj.userFunctionName = Str(o, "userFunction");
+    if (!obj.userFunctionName.empty())
+        obj.userFunction = FindUserFunction(obj.userFunctionName);
     obj.Enable(Bool(o, "enabled", true));
     obj.SetSelected(Bool(o, "selected", false));
 }

@@ -26,13 +26,6 @@ bool IsMenuKey(const Event &e) {
 // when nothing is current.
 bool LettersPickHotKeys(const Object *o) { return !o || o->Class() == ObjectClass::Button; }
 
-// Box-drawing sets: the current window has a double frame.
-struct FrameChars {
-    char32_t h, v, tl, tr, bl, br;
-};
-constexpr FrameChars kSingle{U'─', U'│', U'┌', U'┐', U'└', U'┘'};
-constexpr FrameChars kDouble{U'═', U'║', U'╔', U'╗', U'╚', U'╝'};
-
 // Where the focus enters a Tab stop: a radio group on its marked choice, when that can be
 // current.
 Object *EntryOf(Object *o) {
@@ -122,6 +115,21 @@ void Window::Layout() {
                 bar->SpanFields();
         }
     }
+}
+
+int Window::BindUserFunction(std::string_view name, const UserFunction &function) {
+    int bound = 0;
+    auto walk = [&](auto &self, Object &o) -> void {
+        for (const auto &c : o.Children()) {
+            if (c->userFunctionName == name) {
+                c->userFunction = function;
+                ++bound;
+            }
+            self(self, *c);
+        }
+    };
+    walk(walk, *this);
+    return bound;
 }
 
 void Window::ForgetObject(const Object *subtree) {
@@ -396,22 +404,9 @@ void Window::Draw(const Painter &p) const {
         p.Shade(2, h, w, 1);
     }
     p.Fill(0, 0, w, h, U' ', Paint::Client);
-    if (HasBorder()) {
-        const FrameChars &f = active ? kDouble : kSingle;
-        const Paint fp = active ? Paint::FrameCurrent : Paint::Frame;
-        for (int c = 1; c < w - 1; ++c) {
-            p.Put(c, 0, f.h, fp);
-            p.Put(c, h - 1, f.h, fp);
-        }
-        for (int r = 1; r < h - 1; ++r) {
-            p.Put(0, r, f.v, fp);
-            p.Put(w - 1, r, f.v, fp);
-        }
-        p.Put(0, 0, f.tl, fp);
-        p.Put(w - 1, 0, f.tr, fp);
-        p.Put(0, h - 1, f.bl, fp);
-        p.Put(w - 1, h - 1, f.br, fp);
-    }
+    if (HasBorder()) // the current window has a double frame
+        p.Box(0, 0, w, h, active ? DOUBLE_BOX : SINGLE_BOX,
+              active ? Paint::FrameCurrent : Paint::Frame);
     bool hasSystem = false;
     for (const auto &c : Children())
         hasSystem |= c->Class() == ObjectClass::SystemButton;

@@ -42,6 +42,10 @@ class Window : public Object {
     void SetTitle(std::string_view text);
     std::string Title() const;
 
+    // Gives every descendant whose definition names the user function `name` the
+    // function `function` instead (a lambda that holds the dialog); returns how many.
+    int BindUserFunction(std::string_view name, const UserFunction &function);
+
     // The modal run: shows the window on top, modal, and handles events until EndModal
     // is called (Exec returns its result), the window is taken off (EXEC_CLOSED), or the
     // program is to end (EXEC_EXIT; the exit event is put back in the queue for the

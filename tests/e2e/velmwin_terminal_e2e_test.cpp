@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <string>
 #include <thread>
 
@@ -183,6 +184,24 @@ TEST(Keys, ALoneEscClosesADialogWithinTwoHundredMilliseconds) {
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     gone = std::chrono::steady_clock::now();
     EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(gone - sent).count(), 200);
+    EXPECT_EQ(EndThroughMenu(run), 0);
+}
+
+// The about window names the folder the program runs from and the key file in it.
+TEST(About, ShowsTheProgramDirectoryAndTheKeyFileInUse) {
+    ProgramFolder copy;
+    MakeKeyFile(copy);
+    TerminalRun run(copy);
+    LogOn(run);
+    ASSERT_TRUE(run.WaitFor(kMainWindowShown));
+    run.Keys({"M-h"});
+    run.Type("b");
+    ASSERT_TRUE(run.WaitFor("Ausgabe für Linux"));
+    const std::string dir = std::filesystem::canonical(copy.Dir()).string() + "/";
+    EXPECT_TRUE(run.WaitFor(dir + "RODURADA.KEY"));
+    EXPECT_NE(run.Screen().find(dir + " "), std::string::npos) << run.Screen();
+    run.Keys({"Enter"});
+    ASSERT_TRUE(run.WaitForGone("Ausgabe für Linux"));
     EXPECT_EQ(EndThroughMenu(run), 0);
 }
 

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <vector>
 
 using namespace kit;
 
@@ -187,6 +188,31 @@ TEST(ProgramWindowFile, HoldsEveryWindowAndTopicThePrograms) {
     EXPECT_EQ(static_cast<TextField *>(password.Find(1))->maxLength, 16);
 }
 
+TEST(Storage, ADialogBindsNamedFunctionsToItselfAfterLoading) {
+    RegisterUserFunction("MarkedFunction", Marked);
+    TempDir dir;
+    Storage storage(dir.File("w.dat", kSmall));
+    ASSERT_EQ(storage.Error(), 0) << storage.ErrorText();
+    // A dialog that keeps what its controls tell it, without a global.
+    struct Probe : Window {
+        std::vector<int> heard;
+        Probe() : Window("PROBE") {
+            BindUserFunction("UnknownFunction", [this](Object *o, Event &, int code) {
+                heard.push_back(o->number * 10000 + code);
+                return 0;
+            });
+        }
+    } probe;
+    Event e;
+    Object *ok = probe.Find(4);
+    ASSERT_NE(ok->userFunction, nullptr) << "bound although nobody registered the name";
+    ok->CallUser(e, KIT_SELECT);
+    EXPECT_EQ(probe.heard, (std::vector<int>{4 * 10000 + KIT_SELECT}));
+    EXPECT_EQ(probe.BindUserFunction("MarkedFunction", nullptr), 1);
+    EXPECT_EQ(probe.Find(1)->userFunction, nullptr);
+    EXPECT_EQ(probe.BindUserFunction("NoSuchFunction", Marked), 0);
+}
+
 TEST(ProgramWindowFile, MenuItemsCarryTheCommandTable) {
     RegisterUserFunction("ActionFunction", Marked);
     Storage storage(BuiltWindowFile());
@@ -197,7 +223,8 @@ TEST(ProgramWindowFile, MenuItemsCarryTheCommandTable) {
         for (const auto &c : o.Children()) {
             if (c->Class() == ObjectClass::PopUpItem && !(c->flags & OF_SEPARATOR)) {
                 contextOf[c->value] = c->helpContext;
-                EXPECT_EQ(c->userFunction, Marked) << c->Text();
+                const auto *bound = c->userFunction.target<int (*)(Object *, Event &, int)>();
+                EXPECT_TRUE(bound && *bound == Marked) << c->Text();
             }
             self(self, *c);
         }
