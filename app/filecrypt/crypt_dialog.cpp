@@ -49,8 +49,8 @@ void Mark(kit::Button *box, bool on) {
 } // namespace
 
 void RegisterCryptDialogFunctions() {
-    kit::RegisterCompareFunction("DirectoryCompare",
-                                 static_cast<kit::CompareFunction>(DirectoryCompare));
+    kit::RegisterCompareFunction(
+        "DirectoryCompare", static_cast<int (*)(kit::Object *, kit::Object *)>(DirectoryCompare));
 }
 
 CryptDialog::CryptDialog(int encrypt_, Configuration &config_)

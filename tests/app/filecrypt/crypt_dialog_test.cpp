@@ -278,6 +278,7 @@ TEST(CryptDialog, ListsAreSortedByNameWithoutDotEntries) {
     EXPECT_EQ(dirs.SelectedIndexes(), std::vector<int>{here});
     EXPECT_EQ(dirs.EntryUserFlags(here), PATH_ENTRY_FLAG);
     EXPECT_EQ(dirs.EntryUserFlags(here + 1), 0u);
+    EXPECT_TRUE(dirs.compareFunction) << "the window file binds DirectoryCompare";
 }
 
 TEST(CryptDialog, DownIntoASubdirectoryUpThroughAPathEntryAndToTheRoot) {

@@ -71,7 +71,7 @@ TEST(DirectoryCompare, PathEntriesStayAheadInTheirOrderChildrenByText) {
 
 TEST(DirectoryCompare, OrdersEntryObjectsAsTheyAreAdded) {
     kit::VerticalList list;
-    list.compareFunction = DirectoryCompare;
+    list.compareFunction = static_cast<int (*)(kit::Object *, kit::Object *)>(DirectoryCompare);
     auto add = [&](const char *text, unsigned flags) {
         auto b = std::make_unique<kit::Button>(text);
         b->userFlags = flags;
