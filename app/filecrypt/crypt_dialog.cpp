@@ -6,8 +6,6 @@
 #include "app/filecrypt/crypt_batch.h"
 #include "app/filecrypt/directory_list.h"
 #include "app/filecrypt/drive_list.h"
-#include "app/keys/configuration.h"
-#include "app/keys/key_record.h"
 #include "app/ui/message_window.h"
 #include "platform/dos/attributes.h"
 #include "platform/kit/controls.h"
@@ -53,10 +51,11 @@ void RegisterCryptDialogFunctions() {
         "DirectoryCompare", static_cast<int (*)(kit::Object *, kit::Object *)>(DirectoryCompare));
 }
 
-CryptDialog::CryptDialog(int encrypt_, Configuration &config_)
+CryptDialog::CryptDialog(int encrypt_, CryptDialogConfig &config_)
     : CryptDialog(encrypt_, config_, dos::ListDrives()) {}
 
-CryptDialog::CryptDialog(int encrypt_, Configuration &config_, std::vector<dos::Drive> drives_)
+CryptDialog::CryptDialog(int encrypt_, CryptDialogConfig &config_,
+                         std::vector<dos::Drive> drives_)
     : kit::Window(CRYPT_DIALOG_NAME), config(config_), drives(std::move(drives_)),
       encrypt(encrypt_ == 1) {
     windowFlags |= kit::WF_MODAL;
@@ -80,7 +79,7 @@ CryptDialog::CryptDialog(int encrypt_, Configuration &config_, std::vector<dos::
     FillKeyChooser();
     SetUpBoardBox();
     Mark(ButtonOf(*this, CRYPT_LOG_BOX), true);
-    config.logEnabled = 1;
+    config.SetLogEnabled(true);
     if (kit::Button *seal = ButtonOf(*this, CRYPT_SEAL_BOX)) {
         seal->SetSelected(true);
         seal->SetText(encrypt ? kCreateSealText : kCheckSealText);
@@ -107,16 +106,15 @@ const std::uint8_t *CryptDialog::KeyValue() const {
 }
 
 std::string CryptDialog::KeyName() const {
-    const char *field = config.KeyName(keyIndex);
-    return field ? std::string(KeyTextOf(field)) : std::string();
+    return config.KeyName(keyIndex);
 }
 
 std::string CryptDialog::LogPath() const {
-    return config.logPath;
+    return config.LogPath();
 }
 
 bool CryptDialog::LogEnabled() const {
-    return config.logEnabled != 0;
+    return config.LogEnabled();
 }
 
 std::vector<std::string> CryptDialog::ChosenPaths() const {
@@ -162,7 +160,7 @@ void CryptDialog::FillKeyChooser() {
     for (int i = 0; i < keyChooser->EntryCount(); ++i)
         noted.push_back(keyChooser->EntryText(i));
     for (int i = 0; i < config.KeyCount(); ++i) {
-        std::u32string name = DecodeUtf8(Win1252ToUtf8(KeyTextOf(config.KeyName(i))));
+        std::u32string name = DecodeUtf8(Win1252ToUtf8(config.KeyName(i)));
         if (name.size() > kKeyNameCharacters)
             name.resize(kKeyNameCharacters);
         std::string text = EncodeUtf8(name);
@@ -174,7 +172,7 @@ void CryptDialog::FillKeyChooser() {
 }
 
 void CryptDialog::SetUpBoardBox() {
-    boardAvailable = config.boardInUse == 1;
+    boardAvailable = config.BoardInUse();
     useBoard = boardAvailable;
     kit::Button *box = ButtonOf(*this, CRYPT_BOARD_BOX);
     if (!box)
@@ -254,8 +252,8 @@ int CryptDialog::HandleEvent(kit::Event &event) {
         Mark(ButtonOf(*this, CRYPT_BOARD_BOX), useBoard);
         return code;
     case CRYPT_TOGGLE_LOG:
-        config.logEnabled = config.logEnabled ? 0 : 1;
-        Mark(ButtonOf(*this, CRYPT_LOG_BOX), config.logEnabled != 0);
+        config.SetLogEnabled(!config.LogEnabled());
+        Mark(ButtonOf(*this, CRYPT_LOG_BOX), config.LogEnabled());
         return code;
     case CRYPT_TOGGLE_SEAL:
         withSeal = withSeal ? 0 : 1;

@@ -12,12 +12,11 @@
 #include <vector>
 
 #include "app/filecrypt/crypt_batch_dialog.h"
+#include "app/filecrypt/crypt_dialog_config.h"
 #include "app/filecrypt/working_directory.h"
 #include "app/resources/crypt_dialog_codes.h"
 #include "platform/dos/drives.h"
 #include "platform/kit/window.h"
-
-class Configuration;
 
 namespace kit {
 class Button;
@@ -34,9 +33,9 @@ class CryptDialog : public kit::Window, public CryptBatchDialog {
   public:
     // The dialog in its encryption form (encrypt 1) or decryption form (0), modal, over
     // the drives of this machine; the lists show the working directory.
-    CryptDialog(int encrypt, Configuration &config);
+    CryptDialog(int encrypt, CryptDialogConfig &config);
     // The same over the given drives.
-    CryptDialog(int encrypt, Configuration &config, std::vector<dos::Drive> drives);
+    CryptDialog(int encrypt, CryptDialogConfig &config, std::vector<dos::Drive> drives);
     // Makes the start directory current again.
     ~CryptDialog() override;
 
@@ -79,7 +78,7 @@ class CryptDialog : public kit::Window, public CryptBatchDialog {
     bool ChangeDirectory(const std::string &path);
     void ShowTooMany() const;
 
-    Configuration &config;
+    CryptDialogConfig &config;
     const DirectoryHandle start; // where the dialog was opened
     std::vector<dos::Drive> drives;
     int currentDrive = -1;

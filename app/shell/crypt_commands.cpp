@@ -3,6 +3,7 @@
 #include "app/filecrypt/crypt_dialog.h"
 #include "app/keys/configuration.h"
 #include "app/shell/commands.h"
+#include "app/shell/crypt_configuration.h"
 #include "app/ui/message_window.h"
 
 int CryptCommand(Configuration &config, int code) {
@@ -11,7 +12,8 @@ int CryptCommand(Configuration &config, int code) {
         RunMessage(noKeys);
         return code;
     }
-    CryptDialog dialog(code == CMD_ENCRYPT ? 1 : 0, config);
+    CryptConfiguration view(config);
+    CryptDialog dialog(code == CMD_ENCRYPT ? 1 : 0, view);
     dialog.Exec();
     return code;
 }

@@ -15,6 +15,7 @@
 
 #include "app/filecrypt/crypt_dialog.h"
 #include "app/keys/configuration.h"
+#include "app/shell/crypt_configuration.h"
 #include "platform/kit/controls.h"
 #include "platform/kit/event_manager.h"
 #include "platform/kit/headless_display.h"
@@ -64,7 +65,7 @@ struct Kit {
     std::unique_ptr<CryptDialog> Open(const fs::path &where) {
         if (::chdir(where.c_str()) != 0)
             std::abort();
-        auto dialog = std::make_unique<CryptDialog>(1, config, std::vector<dos::Drive>{
+        auto dialog = std::make_unique<CryptDialog>(1, view, std::vector<dos::Drive>{
                                                                    {"/", dos::DriveKind::Fixed}});
         windows.Add(dialog.get());
         windows.Refresh();
@@ -79,6 +80,7 @@ struct Kit {
     kit::WindowManager windows{display, events, {}};
     kit::Storage storage{(RegisterCryptDialogFunctions(), std::string(VELM_BIN_DIR) + "/VELMWIN.DAT")};
     Configuration config;
+    CryptConfiguration view{config};
 };
 
 void OpenOnTheFolder(benchmark::State &state) {

@@ -16,6 +16,7 @@
 #include "app/filecrypt/crypt_dialog.h"
 #include "app/filecrypt/working_directory.h"
 #include "app/keys/configuration.h"
+#include "app/shell/crypt_configuration.h"
 #include "platform/kit/controls.h"
 #include "platform/kit/storage.h"
 #include "tests/app/filecrypt/engine_fixture.h"
@@ -61,7 +62,7 @@ struct DialogRig {
                       std::vector<dos::Drive> drives = {{"/", dos::DriveKind::Fixed}}) {
         if (::chdir((root + "/" + relative).c_str()) != 0)
             ADD_FAILURE() << "cannot enter " << relative;
-        dialog = std::make_unique<CryptDialog>(encrypt, config, std::move(drives));
+        dialog = std::make_unique<CryptDialog>(encrypt, view, std::move(drives));
         return *dialog;
     }
     // The modal run until the scripted input ends.
@@ -91,6 +92,7 @@ struct DialogRig {
     kit::Storage storage;
     TempDir program;
     Configuration config;
+    CryptConfiguration view{config}; // what the dialog is given, as the shell gives it
     TempDir tree;
     std::string root; // the tree's folder, without a '/' at its end
     std::unique_ptr<CryptDialog> dialog;

@@ -550,7 +550,7 @@ TEST(CryptDialog, TheStartDirectoryComesBackExactlyFromDeepFolders) {
         const std::string start = WorkingDirectory();
         ASSERT_GT(start.size(), depth * 200);
         {
-            CryptDialog dialog(1, d.config, {{"/", dos::DriveKind::Fixed}});
+            CryptDialog dialog(1, d.view, {{"/", dos::DriveKind::Fixed}});
             d.dialog.reset();
             EXPECT_EQ(dialog.StartDirectory(), start);
             d.kit.display.Post(kit::Event(CRYPT_ADD_FILE, "tief.txt"));
