@@ -66,8 +66,8 @@ AboutDialog::AboutDialog(const std::string &programDirectory) : kit::Window(ABOU
     // As wide as the longer path needs, up to the screen (less the shadow).
     const int widest = screenColumns - 2;
     for (int i = 0; i < 2; ++i) {
-        const int need = prompts[i]->place.left + static_cast<int>(ShownPath(paths[i]).size()) +
-                         kRightMargin;
+        const int need =
+            prompts[i]->place.left + static_cast<int>(ShownPath(paths[i]).size()) + kRightMargin;
         place.width = std::clamp(need, place.width, std::max(place.width, widest));
     }
     // What is left of the screen's height goes to the paths, half to each.

@@ -7,25 +7,42 @@ namespace kit {
 
 namespace {
 
-bool IsParameter(char c) { return c >= 0x30 && c <= 0x3F; }
-bool IsIntermediate(char c) { return c >= 0x20 && c <= 0x2F; }
-bool IsFinal(char c) { return c >= 0x40 && c <= 0x7E; }
+bool IsParameter(char c) {
+    return c >= 0x30 && c <= 0x3F;
+}
+bool IsIntermediate(char c) {
+    return c >= 0x20 && c <= 0x2F;
+}
+bool IsFinal(char c) {
+    return c >= 0x40 && c <= 0x7E;
+}
 
 // The key a final letter names in both encodings (F1 to F4 are SS3 P to S on most
 // terminals and CSI 1 ; m P to S with a modifier).
 char32_t LetterKey(char final) {
     switch (final) {
-    case 'A': return KEY_UP;
-    case 'B': return KEY_DOWN;
-    case 'C': return KEY_RIGHT;
-    case 'D': return KEY_LEFT;
-    case 'H': return KEY_HOME;
-    case 'F': return KEY_END;
-    case 'P': return KeyF(1);
-    case 'Q': return KeyF(2);
-    case 'R': return KeyF(3);
-    case 'S': return KeyF(4);
-    default: return 0;
+    case 'A':
+        return KEY_UP;
+    case 'B':
+        return KEY_DOWN;
+    case 'C':
+        return KEY_RIGHT;
+    case 'D':
+        return KEY_LEFT;
+    case 'H':
+        return KEY_HOME;
+    case 'F':
+        return KEY_END;
+    case 'P':
+        return KeyF(1);
+    case 'Q':
+        return KeyF(2);
+    case 'R':
+        return KeyF(3);
+    case 'S':
+        return KeyF(4);
+    default:
+        return 0;
     }
 }
 
@@ -54,15 +71,24 @@ char32_t KeypadKey(char final) {
     if (final >= 'p' && final <= 'y')
         return static_cast<char32_t>(U'0' + (final - 'p'));
     switch (final) {
-    case 'j': return U'*';
-    case 'k': return U'+';
-    case 'l': return U',';
-    case 'm': return U'-';
-    case 'n': return U'.';
-    case 'o': return U'/';
-    case 'X': return U'=';
-    case 'M': return KEY_ENTER;
-    default: return 0;
+    case 'j':
+        return U'*';
+    case 'k':
+        return U'+';
+    case 'l':
+        return U',';
+    case 'm':
+        return U'-';
+    case 'n':
+        return U'.';
+    case 'o':
+        return U'/';
+    case 'X':
+        return U'=';
+    case 'M':
+        return KEY_ENTER;
+    default:
+        return 0;
     }
 }
 

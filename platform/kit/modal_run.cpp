@@ -56,7 +56,8 @@ class RunningFlag {
 int Window::Exec() {
     WindowManager *windows = Env().windowManager;
     EventManager *events = Env().eventManager;
-    if (!windows || !events || running_)
+    // A window the manager owns could be destroyed while it runs.
+    if (!windows || !events || running_ || windows->Owns(this))
         return EXEC_CLOSED;
     CurrentKeeper keeper(*windows);
     RunningFlag running(running_);

@@ -51,7 +51,8 @@ class Window : public Object {
     // program is to end (EXEC_EXIT; the exit event is put back in the queue for the
     // loops outside, unless the input has ended for good). The window manager's current
     // window and that window's current object are restored afterwards. The caller keeps
-    // the window; a window already running returns EXEC_CLOSED at once.
+    // the window: one the window manager owns, or one already running, returns
+    // EXEC_CLOSED at once.
     int Exec();
     // Ends the run of Exec after the event in hand, with `result`.
     void EndModal(int result);

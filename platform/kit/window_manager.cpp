@@ -30,6 +30,14 @@ bool WindowManager::Holds(const Window *window) const {
                        [window](const Entry &e) { return e.window == window; });
 }
 
+bool WindowManager::Owns(const Window *window) const {
+    const auto is = [window](const std::unique_ptr<Window> &w) { return w.get() == window; };
+    return std::any_of(stack_.begin(), stack_.end(),
+                       [window](const Entry &e) { return e.owned.get() == window; }) ||
+           std::any_of(closed_.begin(), closed_.end(), is) ||
+           std::any_of(kept_.begin(), kept_.end(), is);
+}
+
 Window *WindowManager::Current() const { return stack_.empty() ? nullptr : stack_.back().window; }
 
 void WindowManager::FitToScreen(Window &w) {

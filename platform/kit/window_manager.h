@@ -36,6 +36,8 @@ class WindowManager {
     // hand has been handled.
     void Subtract(Window *window);
     bool Holds(const Window *window) const;
+    // Whether the manager owns the window (given to it by unique_ptr and not yet destroyed).
+    bool Owns(const Window *window) const;
     // The top window, or nullptr.
     Window *Current() const;
     std::size_t Count() const { return stack_.size(); }

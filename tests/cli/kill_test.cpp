@@ -14,7 +14,7 @@
 #include <sys/wait.h>
 #include <thread>
 
-#include "tests/cli/cli_runner.h"
+#include "tests/cli/velmcrypt_runner.h"
 
 namespace {
 
@@ -32,7 +32,7 @@ std::string Pattern(std::size_t n) {
 
 // Removes everything in the program directory that a killed run may have left; with
 // noneAllowed, finding anything at all is a failure.
-void RemoveLeftovers(const ProgramCopy &program, const std::string &keep,
+void RemoveLeftovers(const VelmcryptCopy &program, const std::string &keep,
                      bool noneAllowed = false) {
     for (auto &e : std::filesystem::directory_iterator(program.Dir().Path())) {
         std::string name = e.path().filename().string();
@@ -48,10 +48,10 @@ void RemoveLeftovers(const ProgramCopy &program, const std::string &keep,
 
 // Starts velmcrypt with args, sends it signal after delay microseconds and waits for
 // its end (its wait status in *waitStatus). False when it could not be started.
-bool RunAndSignal(const ProgramCopy &program, const std::vector<std::string> &args, long long delay,
-                  int signal, int *waitStatus = nullptr) {
+bool RunAndSignal(const VelmcryptCopy &program, const std::vector<std::string> &args,
+                  long long delay, int signal, int *waitStatus = nullptr) {
     int outFd, errFd;
-    pid_t pid = program.Start(args, {}, outFd, errFd);
+    pid_t pid = program.StartPiped(args, {}, outFd, errFd);
     if (pid <= 0)
         return false;
     std::this_thread::sleep_for(std::chrono::microseconds(delay));
@@ -68,7 +68,7 @@ bool RunAndSignal(const ProgramCopy &program, const std::vector<std::string> &ar
 // given back its plain contents afterwards.
 class MomentsOfARun {
   public:
-    MomentsOfARun(const ProgramCopy &program, const std::string &path, bool sealed,
+    MomentsOfARun(const VelmcryptCopy &program, const std::string &path, bool sealed,
                   unsigned seed)
         : random_(seed) {
         auto start = std::chrono::steady_clock::now();
@@ -89,10 +89,17 @@ class MomentsOfARun {
     std::uniform_int_distribution<long long> pick_;
 };
 
-TEST(KillTest, AKilledRunLeavesTheOldOrTheNewContents) {
-    ProgramCopy program;
+// A program directory with one large file, LARGE.DAT, holding plain (8 MiB unless a
+// test writes another size).
+struct KillTest : ::testing::Test {
+    VelmcryptCopy program;
     const std::string path = program / "LARGE.DAT";
-    const std::string plain = Pattern(16u << 20);
+    std::string plain = Pattern(8u << 20);
+    KillTest() { WriteFile(path, plain); }
+};
+
+TEST_F(KillTest, AKilledRunLeavesTheOldOrTheNewContents) {
+    plain = Pattern(16u << 20);
     WriteFile(path, plain);
 
     // One whole run of each kind gives the encrypted contents and the time range to aim at.
@@ -151,11 +158,7 @@ namespace {
 
 // SIGINT, SIGTERM and SIGHUP wait until the file is finished: the run then ends by the
 // signal, and nothing but the file, old or complete new, is left.
-TEST(KillTest, AnInterruptWaitsUntilTheFileIsDone) {
-    ProgramCopy program;
-    const std::string path = program / "LARGE.DAT";
-    const std::string plain = Pattern(8u << 20);
-    WriteFile(path, plain);
+TEST_F(KillTest, AnInterruptWaitsUntilTheFileIsDone) {
     MomentsOfARun moments(program, path, false, 7);
     const int signals[] = {SIGINT, SIGTERM, SIGHUP};
     for (int round = 0; round < 9; ++round) {
@@ -177,11 +180,7 @@ namespace {
 
 // An interrupt during the seal check of a file whose seal does not match waits for the
 // answer of --on-seal-error: the empty output file the question keeps never stays.
-TEST(KillTest, AnInterruptDuringTheSealQuestionLeavesNoOutputFile) {
-    ProgramCopy program;
-    const std::string path = program / "LARGE.DAT";
-    const std::string plain = Pattern(8u << 20);
-    WriteFile(path, plain);
+TEST_F(KillTest, AnInterruptDuringTheSealQuestionLeavesNoOutputFile) {
     ASSERT_EQ(program.Run({"encrypt", "--seal", kKeyArg, path}).status, 0);
     std::string tampered = ReadFile(path);
     tampered.back() = static_cast<char>(tampered.back() ^ 1);
@@ -221,11 +220,7 @@ namespace {
 
 // SIGQUIT waits like the other interrupts, and the run that it ends writes no core, even
 // where cores are allowed: its memory holds the keys.
-TEST(KillTest, AQuitSignalLeavesNoTemporaryFileAndNoCore) {
-    ProgramCopy program;
-    const std::string path = program / "LARGE.DAT";
-    const std::string plain = Pattern(8u << 20);
-    WriteFile(path, plain);
+TEST_F(KillTest, AQuitSignalLeavesNoTemporaryFileAndNoCore) {
     MomentsOfARun moments(program, path, false, 3);
 
     // A core would be written into the current folder: the program directory here.
@@ -262,11 +257,8 @@ std::size_t CountLines(const std::string &text) {
 
 // A file finished when the interrupt came has its log line: the line is written before
 // the held signal ends the run.
-TEST(KillTest, AnInterruptedRunLogsTheFileItFinished) {
-    ProgramCopy program;
-    const std::string path = program / "LARGE.DAT", log = program / "RODURADA.LOG";
-    const std::string plain = Pattern(8u << 20);
-    WriteFile(path, plain);
+TEST_F(KillTest, AnInterruptedRunLogsTheFileItFinished) {
+    const std::string log = program / "RODURADA.LOG";
     MomentsOfARun moments(program, path, true, 5);
     int finished = 0;
     for (int round = 0; round < 10; ++round) {

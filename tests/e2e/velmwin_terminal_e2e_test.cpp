@@ -187,6 +187,24 @@ TEST(Keys, ALoneEscClosesADialogWithinTwoHundredMilliseconds) {
     EXPECT_EQ(EndThroughMenu(run), 0);
 }
 
+// A vt100 (no colours) runs the program too; F9 opens and closes the menu bar, in the
+// vt100's own encoding and in the one of the terminals after it.
+TEST(Keys, FNineOpensTheMenuBarOnAVtHundred) {
+    ProgramFolder copy;
+    MakeKeyFile(copy);
+    RunOptions options;
+    options.environment = {"TERM=vt100"};
+    TerminalRun run(copy, options);
+    LogOn(run);
+    ASSERT_TRUE(run.WaitFor(kMainWindowShown));
+    run.Bytes("\x1bOw"); // the vt100's F9
+    ASSERT_TRUE(run.WaitFor("Dateien verschlüsseln"));
+    run.Bytes("\x1b[20~");
+    ASSERT_TRUE(run.WaitFor(kMainWindowShown));
+    EXPECT_EQ(run.Screen().find("Dateien verschlüsseln"), std::string::npos) << run.Screen();
+    EXPECT_EQ(EndThroughMenu(run), 0);
+}
+
 // The about window names the folder the program runs from and the key file in it.
 TEST(About, ShowsTheProgramDirectoryAndTheKeyFileInUse) {
     ProgramFolder copy;

@@ -109,7 +109,7 @@ TEST(PathLines, CutsIntoLinesMarksWhatALineCannotShowAndShortensTheMiddle) {
         {"/abcdefghijkl/", 4, 2, {U"/ab…", U"jkl/"}},
         {"/abcdefghijklmn/", 4, 3, {U"/abc", U"def…", U"lmn/"}},
         {"/a\nb\tc\x1b/", 20, 1, {U"/a?b?c?/"}},
-        {"/M\xfcller/", 20, 1, {U"/M?ller/"}},   // Latin-1, not UTF-8
+        {"/M\xfcller/", 20, 1, {U"/M?ller/"}}, // Latin-1, not UTF-8
         {"/Müller/", 20, 1, {U"/Müller/"}},
         {"", 10, 1, {U""}},
     };

@@ -119,7 +119,7 @@ TEST(KeySequence, CompleteSequencesThatNameNoKeyAreUnknown) {
         "OZ",        // no such SS3 key
         "[1\x7f",    // broken off by a byte that cannot belong to it
         "O\x01",
-        "x",         // neither CSI nor SS3
+        "x", // neither CSI nor SS3
     };
     for (const char *body : unknown) {
         Event e;

@@ -140,7 +140,7 @@ TEST(ModalRun, AFocusThatWentAwayIsNotRestored) {
     EXPECT_EQ(below.Current(), nullptr);
 }
 
-TEST(ModalRun, AWindowAlreadyRunningOrWithoutAKitReturnsAtOnce) {
+TEST(ModalRun, AWindowRunningOwnedOrWithoutAKitReturnsAtOnce) {
     {
         Dialog alone;
         EXPECT_EQ(alone.Exec(), EXEC_CLOSED) << "no window manager";
@@ -153,6 +153,31 @@ TEST(ModalRun, AWindowAlreadyRunningOrWithoutAKitReturnsAtOnce) {
     kit.display.Key(KEY_ENTER);
     EXPECT_EQ(d.Exec(), kDone);
     EXPECT_EQ(again, EXEC_CLOSED);
+    auto owned = std::make_unique<Dialog>();
+    Dialog *handed = owned.get();
+    kit.windows.Add(std::move(owned));
+    EXPECT_EQ(handed->Exec(), EXEC_CLOSED) << "the window manager's own window";
+    EXPECT_TRUE(kit.windows.Holds(handed));
+}
+
+TEST(ModalRun, TheExitEventEndsEveryNestedRunAndReachesTheLoopOutside) {
+    KitRig kit;
+    Dialog outer;
+    int inner = 0;
+    outer.onEvent = [&](Event &) {
+        Dialog d;
+        inner = d.Exec();
+    };
+    kit.display.Post(Event(10200));
+    kit.display.Post(Event(KIT_EXIT));
+    kit.display.Key(KEY_ENTER);
+    EXPECT_EQ(outer.Exec(), EXEC_EXIT);
+    EXPECT_EQ(inner, EXEC_EXIT);
+    ASSERT_EQ(kit.events.Pending(), 1u) << "put back once, for the top loop";
+    Event e;
+    kit.events.Get(e);
+    EXPECT_EQ(e.code, KIT_EXIT);
+    EXPECT_EQ(kit.windows.Count(), 0u);
 }
 
 TEST(ModalRun, RunsAgainAfterItEnded) {

@@ -6,7 +6,9 @@ using namespace kit;
 
 namespace {
 
-bool Light(Colour c) { return c == Colour::White || c == Colour::Cyan || c == Colour::Yellow; }
+bool Light(Colour c) {
+    return c == Colour::White || c == Colour::Cyan || c == Colour::Yellow;
+}
 
 struct HotCase {
     const char *name;
