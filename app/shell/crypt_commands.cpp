@@ -1,6 +1,7 @@
 #include "app/shell/crypt_commands.h"
 
 #include "app/keys/configuration.h"
+#include "app/keys/key_service_dialog.h"
 #include "app/ui/message_window.h"
 
 int CryptCommand(Configuration &config, int code) {
@@ -11,6 +12,8 @@ int CryptCommand(Configuration &config, int code) {
     return code;
 }
 
-int KeyServiceCommand(Configuration &, int code) {
+int KeyServiceCommand(Configuration &config, int code) {
+    KeyServiceDialog dialog(config);
+    dialog.Exec();
     return code;
 }
