@@ -42,15 +42,14 @@ SealAnswer CliBatchFront::AskSeal(int, const std::string &) {
 }
 
 void CliBatchFront::SealAnswered(int code, const std::string &path, SealAnswer answer) {
-    PrintResultMessage(code, path);
-    if (answer == SealAnswer::Keep)
-        std::fprintf(stderr, "Die verschlüsselte Datei wurde behalten.\n");
+    PrintSealAnswer(code, path, answer == SealAnswer::Keep);
 }
 
 void CliBatchFront::DecryptedAnyway(const std::string &) {
-    std::fprintf(stderr, "Die Datei wurde trotzdem entschlüsselt.\n");
+    std::fprintf(stderr, "Die Datei wurde trotzdem entschlüsselt (--on-seal-error=decrypt).\n");
 }
 
 void CliBatchFront::LogFailed() {
+    logFailed_ = true;
     PrintResultMessage(CRYPT_LOG_ERROR, "");
 }

@@ -16,6 +16,12 @@ class CliBatchFront : public BatchFront {
     void SealAnswered(int code, const std::string &path, SealAnswer answer) override;
     void DecryptedAnyway(const std::string &path) override;
     void LogFailed() override;
+
+    // Whether a log line could not be written this run (the run still did every file).
+    bool LogHasFailed() const { return logFailed_; }
+
+  private:
+    bool logFailed_ = false;
 };
 
 #endif

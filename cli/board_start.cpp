@@ -6,6 +6,7 @@
 #include "app/hardware/board_settings_file.h"
 #include "boardlib/quadrel.h"
 #include "cli/cli_context.h"
+#include "cli/cli_messages.h"
 
 int StartBoardForRun(const std::string &programDirectory) {
     const std::uint16_t address = BoardAddressFromSettingsFile(programDirectory);
@@ -13,7 +14,7 @@ int StartBoardForRun(const std::string &programDirectory) {
         std::fprintf(stderr,
                      "velmcrypt: Kein Verschlüsselungs-Board eingestellt: %s%s fehlt oder nennt "
                      "keine gültige I/O-Adresse.\n",
-                     programDirectory.c_str(), BOARD_SETTINGS_FILE_NAME);
+                     ShownPath(programDirectory).c_str(), BOARD_SETTINGS_FILE_NAME);
         return CLI_FAILURE;
     }
     std::uint16_t r = INITQUADREL(address);

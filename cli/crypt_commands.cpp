@@ -81,7 +81,9 @@ int RunFiles(CryptRun &run) {
         run.paths.push_back(FullPath(arg));
     run.request.paths = run.paths;
     CliBatchFront front;
-    return RunBatch(run.request, front).firstNotDone;
+    const int firstNotDone = RunBatch(run.request, front).firstNotDone;
+    // Every file was tried; a log that could not be written still fails the run.
+    return firstNotDone == 0 && front.LogHasFailed() ? CLI_FAILURE : firstNotDone;
 }
 
 } // namespace
@@ -167,7 +169,7 @@ int RunInspect(CliContext &context) {
                            : header.sealFlag == CRYPT_FLAG_SET ? "ja"
                                                                : "nein";
         std::printf("%s\n  Version:        %u\n  Klartextlänge:  %u Bytes\n  Dateisiegel:    %s\n",
-                    path.c_str(), header.version, header.plainLength, seal);
+                    ShownPath(path).c_str(), header.version, header.plainLength, seal);
         if (header.attrMarker == CRYPT_FLAG_SET)
             std::printf("  Attribute:      %02X\n", header.attributes);
         else

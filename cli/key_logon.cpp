@@ -9,6 +9,7 @@
 #include "app/keys/configuration.h"
 #include "app/keys/key_file_messages.h"
 #include "app/keys/key_file_store.h"
+#include "cli/cli_messages.h"
 #include "cli/password_input.h"
 #include "shared/wipe.h"
 
@@ -43,7 +44,8 @@ dos::ExclusiveLock LockKeyFile(const std::string &programDirectory) {
     dos::ExclusiveLock lock(programDirectory + PROGRAM_LOCK_FILE_NAME);
     if (!lock.Held())
         std::fprintf(stderr, "velmcrypt: Die Sperrdatei %s%s kann nicht angelegt werden (%s).\n",
-                     programDirectory.c_str(), PROGRAM_LOCK_FILE_NAME, std::strerror(errno));
+                     ShownPath(programDirectory).c_str(), PROGRAM_LOCK_FILE_NAME,
+                     std::strerror(errno));
     return lock;
 }
 
@@ -76,7 +78,7 @@ int LogOnToKeyFile(Configuration &config, const std::string &programDirectory,
             stderr,
             "velmcrypt: Keine Schlüsseldatei \"RODURADA.KEY\" in %s.\n"
             "Ein neues Passwort und eine leere Schlüsseldatei legt \"velmcrypt passwd\" an.\n",
-            programDirectory.c_str());
+            ShownPath(programDirectory).c_str());
         return CLI_FAILURE;
     }
     SecretString password;

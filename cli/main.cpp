@@ -45,8 +45,15 @@ int main(int argc, char **argv) {
 
     CliContext context;
     context.programDirectory = dos::ProgramDirectory();
+    bool optionsEnded = false;
     for (int i = 2; i < argc; ++i) {
         std::string arg = argv[i];
+        // After "--" every argument is an operand, whatever it looks like.
+        if (optionsEnded || arg == "--") {
+            optionsEnded = true;
+            context.args.push_back(std::move(arg));
+            continue;
+        }
         // Key digits stay in the process's argument list only until they are copied.
         if (arg.rfind("--key-hex=", 0) == 0) SecureWipe(argv[i] + 10, std::strlen(argv[i] + 10));
         if (arg.rfind("--hex=", 0) == 0 || arg.rfind("--phrase=", 0) == 0)

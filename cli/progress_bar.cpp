@@ -1,5 +1,7 @@
 #include "cli/progress_bar.h"
 
+#include "cli/cli_messages.h"
+
 #include <cstdio>
 #include <unistd.h>
 
@@ -18,7 +20,7 @@ void ProgressBarBegin(const std::string &path, std::uint64_t length) {
     gActive = length >= kLargeFile && ::isatty(STDERR_FILENO) == 1;
     gLastShown = -1;
     std::size_t slash = path.rfind('/');
-    gName = slash == std::string::npos ? path : path.substr(slash + 1);
+    gName = ShownPath(slash == std::string::npos ? path : path.substr(slash + 1));
 }
 
 void ProgressBarUpdate(std::uint64_t done, std::uint64_t total) {

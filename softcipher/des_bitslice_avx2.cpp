@@ -58,25 +58,58 @@ constexpr std::array<std::uint8_t, 32> kPInverse = [] {
     return t;
 }();
 
+// The rounds work on the registers in place. Register set 0 holds the left half at
+// the start, set 1 the right half; the rounds alternate which set takes f of the other.
+// Per set: the register of each S-box input (through E) and of each S-box output bit
+// (through P).
+constexpr std::array<std::array<std::uint8_t, 48>, 2> kInputRegister = [] {
+    std::array<std::array<std::uint8_t, 48>, 2> t{};
+    for (int h = 0; h < 2; ++h)
+        for (int i = 0; i < 48; ++i) t[h][i] = kHalfBit[32 * h + fips46::E[i] - 1];
+    return t;
+}();
+constexpr std::array<std::array<std::uint8_t, 32>, 2> kOutputRegister = [] {
+    std::array<std::array<std::uint8_t, 32>, 2> t{};
+    for (int h = 0; h < 2; ++h)
+        for (int u = 0; u < 32; ++u) t[h][u] = kHalfBit[32 * h + kPInverse[u]];
+    return t;
+}();
+
+// After the rounds set 0 holds L16, set 1 R16; the block leaving them is R16 || L16,
+// so the two sets trade places on the way out.
+constexpr std::array<std::uint8_t, 64> kOutputOrder = [] {
+    std::array<std::uint8_t, 64> t{};
+    for (int k = 0; k < 32; ++k) {
+        t[kHalfBit[k]] = kHalfBit[32 + k];
+        t[kHalfBit[32 + k]] = kHalfBit[k];
+    }
+    return t;
+}();
+
 // The circuits read some inputs complemented and leave some outputs complemented. Each
-// half register therefore holds its bit complemented or not, in a pattern that depends
-// only on the round; the S-box inputs take it out again through the key bits they are
-// XORed with, and the registers leaving the rounds are corrected once.
+// register therefore holds its bit complemented or not, in a pattern that depends only
+// on the round; the S-box inputs take it out again through the key bits they are
+// XORed with, and the blocks leaving the rounds are corrected once.
 struct Complements {
     std::array<std::array<bool, 48>, 16> key{};  // per round, per S-box input
-    std::array<std::array<bool, 32>, 2> half{};  // of the two register sets at the end
+    std::uint64_t block = 0;                     // of each bit of a block, as loaded
 };
 
 constexpr Complements MakeComplements() {
     Complements c{};
+    std::array<std::array<bool, 32>, 2> half{};  // per register set
     for (int round = 0; round < 16; ++round) {
-        // The rounds alternate: set round % 2 takes f of the other set.
-        std::array<bool, 32> &l = c.half[round % 2];
-        const std::array<bool, 32> &r = c.half[1 - round % 2];
+        // Set round % 2 takes f of the other set.
+        std::array<bool, 32> &l = half[round % 2];
+        const std::array<bool, 32> &r = half[1 - round % 2];
         for (int i = 0; i < 48; ++i)
             c.key[round][i] = (circuits::kInputFlip[i / 6] >> (5 - i % 6) & 1) != r[fips46::E[i] - 1];
         for (int u = 0; u < 32; ++u)
             if (circuits::kOutputFlip[u / 4] >> (3 - u % 4) & 1) l[kPInverse[u]] = !l[kPInverse[u]];
+    }
+    for (int k = 0; k < 32; ++k) {
+        c.block |= std::uint64_t{half[1][k]} << kHalfBit[k];  // R16 leaves first
+        c.block |= std::uint64_t{half[0][k]} << kHalfBit[32 + k];
     }
     return c;
 }
@@ -99,32 +132,34 @@ void MakeKeyMasks(const SubkeyBytes &subkeys, bool decrypt, KeyMasks &masks) {
     }
 }
 
-// l ^= the four outputs of S-box J on r.
-template <int J>
-inline void Box(V *l, const V *r, const std::int32_t *key) {
+// Set 1 - H ^= the four outputs of S-box J on set H.
+template <int J, int H>
+inline void Box(V *s, const std::int32_t *key) {
     V x[6], y[4];
 #pragma GCC unroll 6
-    for (int i = 0; i < 6; ++i) x[i] = r[fips46::E[6 * J + i] - 1] ^ _mm256_set1_epi32(key[6 * J + i]);
+    for (int i = 0; i < 6; ++i)
+        x[i] = s[kInputRegister[H][6 * J + i]] ^ _mm256_set1_epi32(key[6 * J + i]);
     circuits::Sbox<J>(x, y);
 #pragma GCC unroll 4
-    for (int o = 0; o < 4; ++o) l[kPInverse[4 * J + o]] ^= y[o];
+    for (int o = 0; o < 4; ++o) s[kOutputRegister[1 - H][4 * J + o]] ^= y[o];
 }
 
-inline void Round(V *l, const V *r, const std::int32_t *key) {
-    Box<0>(l, r, key);
-    Box<1>(l, r, key);
-    Box<2>(l, r, key);
-    Box<3>(l, r, key);
-    Box<4>(l, r, key);
-    Box<5>(l, r, key);
-    Box<6>(l, r, key);
-    Box<7>(l, r, key);
+template <int H>
+inline void Round(V *s, const std::int32_t *key) {
+    Box<0, H>(s, key);
+    Box<1, H>(s, key);
+    Box<2, H>(s, key);
+    Box<3, H>(s, key);
+    Box<4, H>(s, key);
+    Box<5, H>(s, key);
+    Box<6, H>(s, key);
+    Box<7, H>(s, key);
 }
 
-// One step of the 64 x 64 bit transposition, in each 64-bit lane of the 64 registers:
-// bit j + D of register i trades places with bit j of register i + D.
+// One exchange of the 64 x 64 bit transposition, in each 64-bit lane: bits j + D of a
+// trade places with bits j of b, for the j with bit D clear.
 template <int D>
-inline void TransposeStep(V *s) {
+inline void Exchange(V &a, V &b) {
     constexpr std::uint64_t kLowOfEachPair = [] {
         std::uint64_t m = 0;
         for (int j = 0; j < 64; ++j)
@@ -132,57 +167,79 @@ inline void TransposeStep(V *s) {
         return m;
     }();
     const V mask = _mm256_set1_epi64x(static_cast<long long>(kLowOfEachPair));
-#pragma GCC unroll 32
-    for (int i = 0; i < 64; ++i) {
-        if (i & D) continue;
-        const V t = (_mm256_srli_epi64(s[i], D) ^ s[i + D]) & mask;
-        s[i + D] ^= t;
-        s[i] ^= _mm256_slli_epi64(t, D);
-    }
+    const V t = (_mm256_srli_epi64(a, D) ^ b) & mask;
+    b ^= t;
+    a ^= _mm256_slli_epi64(t, D);
 }
 
-// Register i, lane q, bit b <-> register b, lane q, bit i: its own inverse. Loaded
-// from 256 blocks in order, register b then holds bit b of block 4 i + q at lane q,
-// bit i.
-inline void Transpose(V *s) {
-    TransposeStep<32>(s);
-    TransposeStep<16>(s);
-    TransposeStep<8>(s);
-    TransposeStep<4>(s);
-    TransposeStep<2>(s);
-    TransposeStep<1>(s);
+// Three steps of the transposition on eight registers x[m] that are Scale apart:
+// register i, bit j trades with register j, bit i for the index bits of Scale,
+// 2 Scale and 4 Scale. The six steps commute; the transposition is the steps for
+// Scale 1 and Scale 8, each pass on eight registers at a time.
+template <int Scale>
+inline void Exchange8(V (&x)[8]) {
+#pragma GCC unroll 4
+    for (int m = 0; m < 8; m += 2) Exchange<Scale>(x[m], x[m + 1]);
+    Exchange<2 * Scale>(x[0], x[2]);
+    Exchange<2 * Scale>(x[1], x[3]);
+    Exchange<2 * Scale>(x[4], x[6]);
+    Exchange<2 * Scale>(x[5], x[7]);
+#pragma GCC unroll 4
+    for (int m = 0; m < 4; ++m) Exchange<4 * Scale>(x[m], x[m + 4]);
 }
 
 // Working registers of one call; wiped when it ends.
 struct Work {
     KeyMasks masks;
     V s[64];
-    V half[2][32];
+    V t[64];
     Work() = default;
     Work(const Work &) = delete;
     Work &operator=(const Work &) = delete;
     ~Work() { SecureWipe(this, sizeof *this); }
 };
 
-// DES on the 256 blocks at in; the results are left in w.s, in block order.
-void Batch(Work &w, const std::uint8_t *in) {
-    for (int i = 0; i < 64; ++i) w.s[i] = _mm256_loadu_si256(reinterpret_cast<const V *>(in + 32 * i));
-    Transpose(w.s);
-    V *a = w.half[0], *b = w.half[1];
-    for (int t = 0; t < 32; ++t) {
-        a[t] = w.s[kHalfBit[t]];
-        b[t] = w.s[kHalfBit[32 + t]];
+const V *Vectors(const std::uint8_t *p) { return reinterpret_cast<const V *>(p); }
+
+// DES on the 256 blocks at in. Register i, lane q, bit b of the 64 registers as loaded
+// holds bit b of block 4 i + q; after the transposition register b holds bit b of all
+// 256 blocks. `leave(i, v)` takes the 32 result bytes of blocks 4 i to 4 i + 3.
+template <class Leave>
+inline void Batch(Work &w, const std::uint8_t *in, Leave leave) {
+    V x[8];
+    for (int g = 0; g < 8; ++g) {
+#pragma GCC unroll 8
+        for (int m = 0; m < 8; ++m) x[m] = _mm256_loadu_si256(Vectors(in) + g + 8 * m);
+        Exchange8<8>(x);
+#pragma GCC unroll 8
+        for (int m = 0; m < 8; ++m) w.t[g + 8 * m] = x[m];
+    }
+    for (int g = 0; g < 8; ++g) {
+#pragma GCC unroll 8
+        for (int m = 0; m < 8; ++m) x[m] = w.t[8 * g + m];
+        Exchange8<1>(x);
+#pragma GCC unroll 8
+        for (int m = 0; m < 8; ++m) w.s[8 * g + m] = x[m];
     }
     for (int round = 0; round < 16; round += 2) {
-        Round(a, b, w.masks.bit[round]);
-        Round(b, a, w.masks.bit[round + 1]);
+        Round<1>(w.s, w.masks.bit[round]);
+        Round<0>(w.s, w.masks.bit[round + 1]);
     }
-    // a holds L16, b R16; the block leaving the rounds is R16 || L16.
-    for (int t = 0; t < 32; ++t) {
-        w.s[kHalfBit[t]] = b[t] ^ _mm256_set1_epi32(-static_cast<int>(kComplements.half[1][t]));
-        w.s[kHalfBit[32 + t]] = a[t] ^ _mm256_set1_epi32(-static_cast<int>(kComplements.half[0][t]));
+    for (int g = 0; g < 8; ++g) {
+#pragma GCC unroll 8
+        for (int m = 0; m < 8; ++m) x[m] = w.s[kOutputOrder[8 * g + m]];
+        Exchange8<1>(x);
+#pragma GCC unroll 8
+        for (int m = 0; m < 8; ++m) w.t[8 * g + m] = x[m];
     }
-    Transpose(w.s);
+    const V complements = _mm256_set1_epi64x(static_cast<long long>(kComplements.block));
+    for (int g = 0; g < 8; ++g) {
+#pragma GCC unroll 8
+        for (int m = 0; m < 8; ++m) x[m] = w.t[g + 8 * m];
+        Exchange8<8>(x);
+#pragma GCC unroll 8
+        for (int m = 0; m < 8; ++m) leave(g + 8 * m, x[m] ^ complements);
+    }
 }
 
 }  // namespace
@@ -191,10 +248,8 @@ void BitsliceEcb(const SubkeyBytes &subkeys, bool decrypt, const std::uint8_t *i
                  std::uint8_t *out, std::size_t batches) {
     Work w;
     MakeKeyMasks(subkeys, decrypt, w.masks);
-    for (; batches > 0; --batches, in += 8 * kBitsliceBlocks, out += 8 * kBitsliceBlocks) {
-        Batch(w, in);
-        for (int i = 0; i < 64; ++i) _mm256_storeu_si256(reinterpret_cast<V *>(out + 32 * i), w.s[i]);
-    }
+    for (; batches > 0; --batches, in += 8 * kBitsliceBlocks, out += 8 * kBitsliceBlocks)
+        Batch(w, in, [out](int i, V v) { _mm256_storeu_si256(reinterpret_cast<V *>(out) + i, v); });
 }
 
 void BitsliceCbcDecrypt(const SubkeyBytes &subkeys, std::uint8_t chain[8], const std::uint8_t *in,
@@ -203,16 +258,13 @@ void BitsliceCbcDecrypt(const SubkeyBytes &subkeys, std::uint8_t chain[8], const
     MakeKeyMasks(subkeys, true, w.masks);
     // The ciphertext block before each block of the run, read before anything is written.
     alignas(32) std::uint8_t previous[8 * kBitsliceBlocks];
-    std::memcpy(previous, chain, 8);
     for (; batches > 0; --batches, in += 8 * kBitsliceBlocks, out += 8 * kBitsliceBlocks) {
+        std::memcpy(previous, chain, 8);
         std::memcpy(previous + 8, in, 8 * (kBitsliceBlocks - 1));
         std::memcpy(chain, in + 8 * (kBitsliceBlocks - 1), 8);
-        Batch(w, in);
-        for (int i = 0; i < 64; ++i) {
-            const V p = _mm256_load_si256(reinterpret_cast<const V *>(previous + 32 * i));
-            _mm256_storeu_si256(reinterpret_cast<V *>(out + 32 * i), w.s[i] ^ p);
-        }
-        std::memcpy(previous, chain, 8);
+        Batch(w, in, [out, &previous](int i, V v) {
+            _mm256_storeu_si256(reinterpret_cast<V *>(out) + i, v ^ Vectors(previous)[i]);
+        });
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "shared/wipe.h"
 #include "softcipher/des_permute.h"
 
 namespace sorv {
@@ -101,24 +102,66 @@ void EcbRun(const RoundKeys &keys, const std::uint8_t *in, std::uint8_t *out, st
 }
 
 // The chaining value stays in the rounds' form: IP(P ^ C) = IP(P) ^ IP(C), and IP of a
-// ciphertext block is the pair of halves that left the rounds. Only the rounds lie on
-// the chain from block to block; the next block's IP is issued before this block's
-// rounds, so that it runs in their shadow.
+// ciphertext block is the pair of halves that left the rounds. The rounds run on the
+// table offsets a[r] = R[r] ^ k[r] alone: a[r + 1] = F(a[r]) ^ a[r - 1] ^ k[r - 1] ^
+// k[r + 1], so that no XOR but the tables' own lies between two rounds. The next
+// block's first round needs only L16 = a[15] ^ k[15], not R16: it runs beside the
+// last round of the block before.
 void CbcEncryptRun(const RoundKeys &keys, std::uint8_t chain[8], const std::uint8_t *in,
                    std::uint8_t *out, std::size_t count) {
     if (count == 0) return;
-    const bool readAhead = !OutputRunsIntoInput(in, out, count);
-    Halves c = EnterOne(chain);
-    Halves next = EnterOne(in);
-    for (; count > 0; --count, in += 8, out += 8) {
-        std::uint64_t l[1] = {next.l ^ c.l}, r[1] = {next.r ^ c.r};
-        if (readAhead && count > 1) next = EnterOne(in + 8);
-        SixteenRounds<1>(l, r, keys);
-        c = {r[0], l[0]};
-        LeaveOne(out, r[0], l[0]);
-        if (!readAhead && count > 1) next = EnterOne(in + 8);
+    if (OutputRunsIntoInput(in, out, count)) {
+        // A block's input may be the output of the block before: one at a time.
+        for (; count > 0; --count, in += 8, out += 8) CbcEncryptRun(keys, chain, in, out, 1);
+        return;
     }
-    std::memcpy(chain, out - 8, 8);
+    const unsigned char *sp = SpBase();
+    const std::uint64_t *k = keys.word;
+    std::uint64_t skip[16];  // k[r - 1] ^ k[r + 1]
+    for (int r = 1; r < 15; ++r) skip[r] = k[r - 1] ^ k[r + 1];
+
+    // Blocks enter and leave the rounds two at a time (the permutations work on pairs
+    // as cheaply as on one): ahead[b % 2] holds block b + 1, read with block b + 2
+    // before block b's rounds; block b - 1's result waits for block b's.
+    const Halves c = EnterOne(chain);
+    const Halves first = EnterOne(in);
+    Halves ahead[2];
+    std::uint64_t a0 = first.r ^ c.r ^ k[0], e1 = first.l ^ c.l ^ k[1];
+    std::uint64_t heldR16 = 0, heldL16 = 0;
+    for (std::size_t b = 0;; ++b) {
+        if (b % 2 == 0) {
+            if (b + 2 < count)
+                EnterTwo(in + 8 * (b + 1), ahead[0], ahead[1]);
+            else if (b + 1 < count)
+                ahead[0] = EnterOne(in + 8 * (b + 1));
+        }
+        std::uint64_t before = a0, a = Pin(ChainF(sp, a0)) ^ e1;
+#pragma GCC unroll 14
+        for (int r = 1; r < 15; ++r) {
+            const std::uint64_t next = ChainRound(sp, before ^ skip[r], a);
+            before = a;
+            a = next;
+        }
+        const std::uint64_t l16 = a ^ k[15];
+        const std::uint64_t r16 = ChainRound(sp, before ^ k[14], a);
+        const bool last = b + 1 == count;
+        if (!last) {
+            const Halves &p = ahead[b % 2];
+            a0 = a ^ (p.r ^ k[15] ^ k[0]);
+            e1 = r16 ^ (p.l ^ k[1]);
+        }
+        if (b % 2 == 1) {
+            LeaveTwo(out + 8 * (b - 1), heldR16, heldL16, r16, l16);
+        } else if (last) {
+            LeaveOne(out + 8 * b, r16, l16);
+        } else {
+            heldR16 = r16;
+            heldL16 = l16;
+        }
+        if (last) break;
+    }
+    std::memcpy(chain, out + 8 * (count - 1), 8);
+    SecureWipe(skip, sizeof skip);
 }
 
 void CbcDecryptRun(const RoundKeys &keys, std::uint8_t chain[8], const std::uint8_t *in,

@@ -3,11 +3,10 @@
 
 #include "app/cipher/result_codes.h"
 #include "app/filecrypt/crypt_engine.h"
-#include "app/keys/configuration.h"
 #include "app/ui/message_window.h"
 
 int CheckSelectedFile(const std::string &path, const CryptBatchDialog &dialog) {
-    const std::uint8_t *key = dialog.Config().KeyValue(dialog.KeyIndex());
+    const std::uint8_t *key = dialog.KeyValue();
     if (key == nullptr)
         return 0;
     const bool forDecrypt = dialog.Mode() != CRYPT_MODE_ENCRYPT;

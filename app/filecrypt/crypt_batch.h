@@ -18,4 +18,13 @@ int ShowResultMessage(int code, const std::string &path);
 // -1: the user chose Abbruch, stop adding files.
 int CheckSelectedFile(const std::string &path, const CryptBatchDialog &dialog);
 
+// Runs the dialog's chosen files, in order, through the engine: encrypting or decrypting
+// by its mode, with its seal option, cipher and key, a log line for each outcome that
+// has one, the progress window while it works and a message for every other outcome
+// (OK goes on, Abbruch ends the run and leaves the remaining files untouched). Esc in the
+// progress window offers to end the run once the file in hand is finished. An empty list
+// gives the warning "Keine Datei ausgewählt.". A failed log write is shown once, ends
+// logging for the run and puts CRYPT_TOGGLE_LOG in the event queue for the dialog.
+void RunCryptBatch(const CryptBatchDialog &dialog);
+
 #endif

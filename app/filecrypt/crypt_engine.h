@@ -1,7 +1,9 @@
 // The per-file engine: encrypts or decrypts one file in place under its own name and
 // reports the outcome as a result code (result_codes.h). The new contents are written
-// to a temporary file and take the file's name only when complete and on the disk;
-// every failure leaves the file as it was. One file operation at a time.
+// to a temporary file beside it and take the file's name only when complete and on the
+// disk; every failure, and every change another program makes to the file meanwhile,
+// leaves the file as it was. The file is locked while it is processed: a second run on
+// it gets 120 at once. One file operation at a time in a process.
 #ifndef VELM_APP_FILECRYPT_CRYPT_ENGINE_H
 #define VELM_APP_FILECRYPT_CRYPT_ENGINE_H
 

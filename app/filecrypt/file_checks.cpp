@@ -98,3 +98,22 @@ int CheckFreeSpace(int fd, const std::string &) {
     std::uint64_t needed = static_cast<std::uint64_t>(st.st_size) / blockSize;
     return needed > vfs.f_bavail ? CRYPT_NO_SPACE : CRYPT_OK;
 }
+
+FileRefusal WhyNotProcessed(const std::string &path) {
+    struct stat st;
+    if (dos::Fs().Lstat(path.c_str(), &st) != 0)
+        return FileRefusal::None;
+    if (S_ISLNK(st.st_mode))
+        return FileRefusal::SymbolicLink;
+    if (S_ISDIR(st.st_mode))
+        return FileRefusal::Folder;
+    if (!S_ISREG(st.st_mode))
+        return FileRefusal::DeviceOrFifo;
+    if (st.st_nlink != 1)
+        return FileRefusal::HardLinks;
+    if (static_cast<std::uint64_t>(st.st_size) > UINT32_MAX)
+        return FileRefusal::TooLarge;
+    if (IsTempName(path))
+        return FileRefusal::TempName;
+    return FileRefusal::None;
+}

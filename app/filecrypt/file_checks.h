@@ -13,6 +13,19 @@
 // but regular files; follows no link.
 int CheckFileEligible(const std::string &path);
 
+// Why a file is not processed with CRYPT_TEMP_NAME, as it is now: for a front end that
+// explains the code. None when the file shows none of these reasons.
+enum class FileRefusal {
+    None,
+    SymbolicLink,
+    Folder,
+    DeviceOrFifo, // a device, a FIFO or a socket
+    HardLinks,    // a regular file with more than one name
+    TooLarge,     // 4 GiB or more: the header's 32 bits cannot hold its length
+    TempName,     // a temporary or backup name (IsTempName)
+};
+FileRefusal WhyNotProcessed(const std::string &path);
+
 // From the first '.' of the whole path: a '~' anywhere after it, or ".tmp" (any case)
 // right at it.
 bool IsTempName(const std::string &path);

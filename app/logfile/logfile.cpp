@@ -38,9 +38,20 @@ std::string Fixed(std::string_view utf8) {
     return Utf8ToWin1252Lossy(utf8);
 }
 
+// A name or path put into a line: a control character (a line end above all) is written
+// as '?', so that no name can end its line and start a forged one.
+std::string Inserted(std::string_view win1252) {
+    std::string out(win1252);
+    for (char &c : out)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
+            c = '?';
+    return out;
+}
+
 std::string KeyAndPathLine(std::string_view lead, std::string_view middle, std::string_view keyName,
                            std::string_view path) {
-    return Fixed(lead) + std::string(keyName) + Fixed(middle) + Utf8ToWin1252Lossy(path) + "\"\n";
+    return Fixed(lead) + Inserted(keyName) + Fixed(middle) + Inserted(Utf8ToWin1252Lossy(path)) +
+           "\"\n";
 }
 
 } // namespace
@@ -71,11 +82,11 @@ std::string SealErrorLogLine(std::string_view keyName, std::string_view path) {
 }
 
 std::string KeyCreatedLogLine(std::string_view keyName) {
-    return Fixed("Schlüssel \"") + std::string(keyName) + Fixed("\" erzeugt\n");
+    return Fixed("Schlüssel \"") + Inserted(keyName) + Fixed("\" erzeugt\n");
 }
 
 std::string KeyDeletedLogLine(std::string_view keyName) {
-    return Fixed("Schlüssel \"") + std::string(keyName) + Fixed("\" gelöscht\n");
+    return Fixed("Schlüssel \"") + Inserted(keyName) + Fixed("\" gelöscht\n");
 }
 
 int WriteLogLine(const std::string &logPath, bool logEnabled, std::string_view line) {
@@ -88,11 +99,16 @@ int WriteLogLine(const std::string &logPath, bool logEnabled, std::string_view l
             bytes += '\r';
         bytes += c;
     }
-    // Non-blocking, so that a FIFO in the log's place fails instead of hanging.
-    dos::ScopedFd file(dos::Fs().Open(logPath.c_str(),
-                                      O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC,
-                                      S_IRUSR | S_IWUSR));
+    // Only a regular file is a log: never through a symbolic link (a run as root would
+    // append to whatever it names), and non-blocking, so that a FIFO in the log's place
+    // fails instead of hanging.
+    dos::ScopedFd file(dos::Fs().Open(
+        logPath.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC,
+        S_IRUSR | S_IWUSR));
     if (!file.IsOpen())
+        return CRYPT_LOG_ERROR;
+    struct stat st;
+    if (dos::Fs().Fstat(file.Get(), &st) != 0 || !S_ISREG(st.st_mode))
         return CRYPT_LOG_ERROR;
     if (dos::WriteAll(file.Get(), bytes.data(), bytes.size()) != 0)
         return CRYPT_LOG_ERROR;

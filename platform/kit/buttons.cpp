@@ -23,11 +23,11 @@ void Button::Draw(const Painter &p) const {
         // brackets fills the button, and the marks stand just outside it.
         const int w = place.width > 0 ? place.width : n + 4;
         const Window *window = TopWindow();
-    const bool isDefault = (flags & OF_DEFAULT) && window && window->EnterPressesDefault();
-    const Paint paint = !IsEnabled() ? Paint::Disabled
-                        : current    ? Paint::ButtonCurrent
-                        : isDefault  ? Paint::ButtonDefault
-                                     : Paint::Button;
+        const bool isDefault = (flags & OF_DEFAULT) && window && window->EnterPressesDefault();
+        const Paint paint = !IsEnabled() ? Paint::Disabled
+                            : current    ? Paint::ButtonCurrent
+                            : isDefault  ? Paint::ButtonDefault
+                                         : Paint::Button;
         p.Fill(0, 0, w, 1, U' ', paint);
         const bool inside = n + 2 <= w;
         const int left = inside ? 0 : -1;

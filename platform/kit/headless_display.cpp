@@ -6,8 +6,20 @@ namespace kit {
 
 HeadlessDisplay::HeadlessDisplay(int columns, int lines) : Display(columns, lines) {}
 
+void HeadlessDisplay::Append(Item item) {
+    item.busy = busy_;
+    script_.push_back(std::move(item));
+}
+
+void HeadlessDisplay::WhileBusy(const std::function<void()> &script) {
+    const bool outer = busy_;
+    busy_ = true;
+    script();
+    busy_ = outer;
+}
+
 void HeadlessDisplay::Key(char32_t key, int modifiers) {
-    script_.push_back(Item{Event::Key(key, modifiers), {}, 0, 0});
+    Append(Item{Event::Key(key, modifiers), {}, 0, 0});
 }
 
 void HeadlessDisplay::Type(std::string_view utf8) {
@@ -16,22 +28,24 @@ void HeadlessDisplay::Type(std::string_view utf8) {
 }
 
 void HeadlessDisplay::Click(int column, int row, bool doubleClick) {
-    script_.push_back(
+    Append(
         Item{Event::Mouse(column, row, doubleClick ? RAW_DOUBLE_CLICK : RAW_CLICK), {}, 0, 0});
 }
 
-void HeadlessDisplay::Post(const Event &event) { script_.push_back(Item{event, {}, 0, 0}); }
+void HeadlessDisplay::Post(const Event &event) { Append(Item{event, {}, 0, 0}); }
 
 void HeadlessDisplay::Step(std::function<void()> step) {
-    script_.push_back(Item{Event(), std::move(step), 0, 0});
+    Append(Item{Event(), std::move(step), 0, 0});
 }
 
 void HeadlessDisplay::Resize(int columns, int lines) {
-    script_.push_back(Item{Event(KIT_REDISPLAY), {}, columns, lines});
+    Append(Item{Event(KIT_REDISPLAY), {}, columns, lines});
 }
 
-Input HeadlessDisplay::ReadInput(Event &event, bool) {
+Input HeadlessDisplay::ReadInput(Event &event, bool wait) {
     while (!script_.empty()) {
+        if (!wait && !script_.front().busy)
+            return Input::None;
         Item item = std::move(script_.front());
         script_.pop_front();
         if (item.step) {
@@ -43,7 +57,7 @@ Input HeadlessDisplay::ReadInput(Event &event, bool) {
         event = std::move(item.event);
         return Input::Event;
     }
-    return Input::Ended;
+    return wait ? Input::Ended : Input::None;
 }
 
 void HeadlessDisplay::Flush() {

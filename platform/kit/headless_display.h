@@ -1,6 +1,7 @@
 // The headless display for tests: paints into an in-memory grid that a test reads as
 // text, and takes its input from a script of keystrokes, clicks and test steps. When
-// the script is used up, the input has ended (the kit then ends every loop).
+// the script is used up, the input has ended (the kit then ends every loop). A read that
+// does not wait finds only what was scripted as typed while the program is busy.
 #ifndef VELM_PLATFORM_KIT_HEADLESS_DISPLAY_H
 #define VELM_PLATFORM_KIT_HEADLESS_DISPLAY_H
 
@@ -25,6 +26,10 @@ class HeadlessDisplay : public Display {
     void Post(const Event &event);            // any raw event
     void Step(std::function<void()> step);    // runs when the input reaches it
     void Resize(int columns, int lines);      // the screen changes size there
+    // What `script` appends arrives while the program is busy: a read that does not wait
+    // (a long run looking for Esc) takes it. Anything else waits for a read that waits;
+    // until then, and once the script is used up, a read that does not wait finds nothing.
+    void WhileBusy(const std::function<void()> &script);
     std::size_t Remaining() const { return script_.size(); }
 
     // The screen: rows joined with '\n', blanks at the end of each row removed.
@@ -45,8 +50,11 @@ class HeadlessDisplay : public Display {
         std::function<void()> step;
         int columns = 0;
         int lines = 0;
+        bool busy = false;
     };
+    void Append(Item item);
     std::deque<Item> script_;
+    bool busy_ = false;
     int beeps_ = 0;
     int flushes_ = 0;
     std::vector<Cell> flushed_; // the grid at the last flush

@@ -1,8 +1,8 @@
 #include "platform/kit/storage.h"
 
 #include "platform/kit/controls.h"
-#include "platform/kit/gauge.h"
 #include "platform/kit/environment.h"
+#include "platform/kit/gauge.h"
 #include "platform/kit/window.h"
 
 #include <nlohmann/json.hpp>

@@ -3,6 +3,8 @@
 // writes the same bytes.
 #include <cstdio>
 #include <fstream>
+#include <thread>
+#include <vector>
 
 #include "softcipher/circuitgen/emit.h"
 #include "softcipher/circuitgen/search.h"
@@ -10,7 +12,7 @@
 
 namespace {
 
-constexpr int kRestarts = 64;
+constexpr int kRestarts = 8;
 constexpr std::uint64_t kSeed = 0x5EED'DE5;
 
 circuitgen::SboxOutputs OutputsOf(int box) {
@@ -27,9 +29,16 @@ circuitgen::SboxOutputs OutputsOf(int box) {
 }  // namespace
 
 int main(int argc, char **argv) {
+    // One thread per S-box; each search depends on its own seed only.
     std::array<circuitgen::Circuit, 8> circuits;
+    {
+        std::vector<std::jthread> searches;
+        for (int box = 0; box < 8; ++box)
+            searches.emplace_back([&circuits, box] {
+                circuits[box] = circuitgen::FindCircuit(OutputsOf(box), kRestarts, kSeed + box);
+            });
+    }
     for (int box = 0; box < 8; ++box) {
-        circuits[box] = circuitgen::FindCircuit(OutputsOf(box), kRestarts, kSeed + box);
         for (unsigned x = 0; x < 64; ++x) {
             const unsigned row = (x >> 4 & 2) | (x & 1), column = x >> 1 & 15;
             if (circuits[box].gates.empty() ||

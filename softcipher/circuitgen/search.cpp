@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <random>
+#include <span>
 #include <utility>
 
 namespace circuitgen {
@@ -69,10 +70,12 @@ public:
         std::vector<Choice> choices = Choices(selectors);
         Shuffle(choices, random_);
         if (depth < lookahead_) return BuildBest(target, care, selectors, depth, choices);
-        std::stable_sort(choices.begin(), choices.end(), [&](const Choice &x, const Choice &y) {
-            return Estimate(target, care, x) < Estimate(target, care, y);
-        });
-        for (const Choice &c : choices) {
+        std::vector<std::pair<int, std::size_t>> ranked;  // estimate, place in choices
+        for (std::size_t i = 0; i < choices.size(); ++i)
+            ranked.push_back({Estimate(target, care, choices[i]), i});
+        std::sort(ranked.begin(), ranked.end());
+        for (const auto &[estimate, i] : ranked) {
+            const Choice &c = choices[i];
             const std::size_t mark = gates_.size();
             const int result = Split(target, care, selectors, depth, c);
             if (result >= 0) return result;
@@ -90,19 +93,48 @@ private:
         return -1;
     }
 
-    // A gate of two existing ones, not yet added: {op, a, b} or op kInput if none.
+    // A gate of two existing ones, not yet added: {op, a, b} or op kInput if none. An
+    // and of two gates covers the target's ones, an or lies inside them, an and-not
+    // takes a cover and a gate apart from them: only such gates are paired for those.
+    // For xor, b is looked up as a ^ target among the gates sorted by their cares.
     Gate ProbeOne(TruthTable target, TruthTable care) const {
         const int n = static_cast<int>(gates_.size());
-        for (int a = 0; a < n; ++a)
-            for (int b = 0; b < n; ++b) {
-                if (a == b) continue;
-                for (Op op : kBinaryOps) {
-                    if (op != Op::kAndNot && b < a) continue;  // symmetric
-                    const TruthTable t = Apply(op, gates_[a].table, gates_[b].table);
-                    if (((t ^ target) & care) == 0) return {op, a, b, t};
-                }
-            }
+        const TruthTable ones = target & care, zeros = ~target & care;
+        covers_.clear();
+        inside_.clear();
+        apart_.clear();
+        masked_.clear();
+        for (int i = 0; i < n; ++i) {
+            const TruthTable t = gates_[i].table;
+            if ((ones & ~t) == 0) covers_.push_back(i);
+            if ((t & zeros) == 0) inside_.push_back(i);
+            if ((t & ones) == 0) apart_.push_back(i);
+            masked_.push_back({t & care, i});
+        }
+        auto matches = [&](TruthTable t) { return ((t ^ target) & care) == 0; };
+        for (std::size_t i = 0; i < covers_.size(); ++i)
+            for (std::size_t j = i + 1; j < covers_.size(); ++j)
+                if (matches(gates_[covers_[i]].table & gates_[covers_[j]].table))
+                    return Make(Op::kAnd, covers_[i], covers_[j]);
+        for (std::size_t i = 0; i < inside_.size(); ++i)
+            for (std::size_t j = i + 1; j < inside_.size(); ++j)
+                if (matches(gates_[inside_[i]].table | gates_[inside_[j]].table))
+                    return Make(Op::kOr, inside_[i], inside_[j]);
+        for (int a : covers_)
+            for (int b : apart_)
+                if (a != b && matches(gates_[a].table & ~gates_[b].table))
+                    return Make(Op::kAndNot, a, b);
+        std::sort(masked_.begin(), masked_.end());
+        for (int a = 0; a < n; ++a) {
+            const TruthTable want = (gates_[a].table ^ target) & care;
+            auto it = std::lower_bound(masked_.begin(), masked_.end(), std::pair{want, a + 1});
+            if (it != masked_.end() && it->first == want) return Make(Op::kXor, a, it->second);
+        }
         return {Op::kInput, 0, 0, 0};
+    }
+
+    Gate Make(Op op, int a, int b) const {
+        return {op, a, b, Apply(op, gates_[a].table, gates_[b].table)};
     }
 
     int FindOne(TruthTable target, TruthTable care) {
@@ -123,7 +155,7 @@ private:
         std::vector<Choice> choices;
         for (int s = 0; s < 6; ++s) {
             if (!(selectors >> s & 1)) continue;
-            choices.push_back({s, Form::kMux, 1});
+            for (int q : {0, 1}) choices.push_back({s, Form::kMux, q});
             for (Form form : {Form::kXor, Form::kOr, Form::kAnd})
                 for (int q : {0, 1}) choices.push_back({s, form, q});
         }
@@ -179,26 +211,43 @@ private:
         const int s = c.selector;
         const TruthTable q = SideOf(s, c.q);
         if (c.form == Form::kMux) {
-            const int f0 = Build(target, care & SideOf(s, 0), rest, depth + 1);
-            if (f0 < 0) return -1;
-            const int f1 = Build(target, care & SideOf(s, 1), rest, depth + 1);
-            if (f1 < 0) return -1;
-            return Add(Op::kOr, Add(Op::kAndNot, f0, s), Add(Op::kAnd, f1, s));
+            // q names the side built first.
+            int f[2];
+            for (int side : {c.q, 1 - c.q})
+                if ((f[side] = Build(target, care & SideOf(s, side), rest, depth + 1)) < 0) return -1;
+            return Add(Op::kOr, Add(Op::kAndNot, f[0], s), Add(Op::kAnd, f[1], s));
         }
         const TruthTable firstCare = FirstCare(target, care, c);
         // f still sees both sides of s in the or and and forms; it must have fewer cares.
         const unsigned firstSelectors = c.form == Form::kXor ? rest : selectors;
         if (firstCare == care && firstSelectors == selectors) return -1;
-        const int f = Build(target, firstCare, firstSelectors, depth + 1);
-        if (f < 0) return -1;
-        const TruthTable ft = gates_[f].table;
-        int g = -1;
-        switch (c.form) {
-        case Form::kXor: g = Build(target ^ ft, care & q, rest, depth + 1); break;
-        case Form::kOr: g = Build(target, care & q & ~ft, rest, depth + 1); break;
-        case Form::kAnd: g = Build(~target, care & q & ft, rest, depth + 1); break;
-        case Form::kMux: break;
+        // What g must compute, given f.
+        auto second = [&](TruthTable ft, TruthTable *gCare) {
+            switch (c.form) {
+            case Form::kOr: *gCare = care & q & ~ft; return target;
+            case Form::kAnd: *gCare = care & q & ft; return ~target;
+            default: *gCare = care & q; return target ^ ft;
+            }
+        };
+        // Of the gates that serve as f, the one that leaves the cheapest g.
+        int f = -1, fallback = -1, bestCost = 3;
+        for (std::size_t n = 0; n < gates_.size() && bestCost > 0; ++n) {
+            if (((gates_[n].table ^ target) & firstCare) != 0) continue;
+            if (fallback < 0) fallback = static_cast<int>(n);
+            TruthTable gCare;
+            const TruthTable gTarget = second(gates_[n].table, &gCare);
+            const int cost = Find(gTarget, gCare) >= 0 ? 0 : bestCost > 1 && ProbeOne(gTarget, gCare).op != Op::kInput ? 1 : 2;
+            if (cost < bestCost) {
+                bestCost = cost;
+                f = static_cast<int>(n);
+            }
         }
+        if (f < 0) f = fallback;
+        if (f < 0) f = Build(target, firstCare, firstSelectors, depth + 1);
+        if (f < 0) return -1;
+        TruthTable gCare;
+        const TruthTable gTarget = second(gates_[f].table, &gCare);
+        const int g = Build(gTarget, gCare, rest, depth + 1);
         if (g < 0) return -1;
         const int h = c.q ? Add(Op::kAnd, g, s) : Add(Op::kAndNot, g, s);
         switch (c.form) {
@@ -233,19 +282,21 @@ private:
     }
 
     std::vector<Gate> gates_;
+    mutable std::vector<int> covers_, inside_, apart_;  // scratch of ProbeOne
+    mutable std::vector<std::pair<TruthTable, int>> masked_;
     std::mt19937_64 random_;
     int lookahead_;
 };
 
-// Drops gates no output needs and renumbers the rest in order.
-Circuit Prune(const std::vector<Gate> &gates, const std::array<int, 4> &outputs) {
+// The gates that the roots need, renumbered in order; the roots are renumbered too.
+std::vector<Gate> Keep(const std::vector<Gate> &gates, std::span<int> roots) {
     std::vector<bool> live(gates.size(), false);
     for (int i = 0; i < 6; ++i) live[i] = true;
-    for (int o : outputs) live[o] = true;
+    for (int r : roots) live[r] = true;
     for (std::size_t n = gates.size(); n-- > 6;)
         if (live[n]) live[gates[n].a] = live[gates[n].b] = true;
     std::vector<int> renumber(gates.size(), -1);
-    Circuit c;
+    std::vector<Gate> kept;
     for (std::size_t n = 0; n < gates.size(); ++n) {
         if (!live[n]) continue;
         Gate g = gates[n];
@@ -253,11 +304,11 @@ Circuit Prune(const std::vector<Gate> &gates, const std::array<int, 4> &outputs)
             g.a = renumber[g.a];
             g.b = renumber[g.b];
         }
-        renumber[n] = static_cast<int>(c.gates.size());
-        c.gates.push_back(g);
+        renumber[n] = static_cast<int>(kept.size());
+        kept.push_back(g);
     }
-    for (int o = 0; o < 4; ++o) c.outputs[o] = renumber[outputs[o]];
-    return c;
+    for (int &r : roots) r = renumber[r];
+    return kept;
 }
 
 unsigned Bit(TruthTable t, unsigned x) { return static_cast<unsigned>(t >> x & 1); }
@@ -271,29 +322,28 @@ SboxOutputs Flipped(const SboxOutputs &outputs, unsigned flip) {
     return result;
 }
 
+// One search: the outputs built one after another, with a random input complement,
+// output order and tie-breaking; each output's first two splits are chosen by trying
+// every choice in full, the deeper ones by estimate.
 std::pair<Circuit, bool> Attempt(const SboxOutputs &outputs, std::mt19937_64 &random) {
-    Circuit best;
-    const unsigned inputFlip = static_cast<unsigned>(random() % 64);
-    const SboxOutputs flipped = Flipped(outputs, inputFlip);
+    constexpr int kLookahead = 2;
+    Circuit c;
+    c.inputFlip = static_cast<unsigned>(random() % 64);
+    const SboxOutputs flipped = Flipped(outputs, c.inputFlip);
     std::vector<int> order = {0, 1, 2, 3};
     Shuffle(order, random);
 
-    Builder builder(random(), 1);
-    std::array<int, 4> gateOf{};
-    unsigned outputFlip = 0;
+    Builder builder(random(), kLookahead);
     for (int o : order) {
         // Where every input is 0 a gate gives 0; an output that is 1 there is built
         // complemented.
         const bool complement = Bit(flipped[o], 0);
-        outputFlip |= static_cast<unsigned>(complement) << (3 - o);
+        c.outputFlip |= static_cast<unsigned>(complement) << (3 - o);
         const TruthTable target = complement ? ~flipped[o] : flipped[o];
-        gateOf[o] = builder.Build(target, kAll, 0x3F, 0);
-        if (gateOf[o] < 0) return {best, false};
+        if ((c.outputs[o] = builder.Build(target, kAll, 0x3F, 0)) < 0) return {c, false};
     }
-    best = Prune(builder.gates(), gateOf);
-    best.inputFlip = inputFlip;
-    best.outputFlip = outputFlip;
-    return {best, true};
+    c.gates = Keep(builder.gates(), c.outputs);
+    return {c, true};
 }
 
 }  // namespace

@@ -9,12 +9,14 @@
 #include "boardlib/quadrel.h"
 #include "platform/board/board_map.h"
 #include "tests/boardlib/board_fixture.h"
-#include "tests/boardlib/des_reference.h"
+#include "tests/support/des_reference.h"
 
 namespace {
 
 using namespace testing_des;
 using board::BoardFaults;
+using reference::Bytes;
+using reference::RandomBytes;
 
 constexpr std::uint8_t kUntouched = 0xA5;
 
@@ -27,7 +29,7 @@ struct Request {
           out(in.size(), kUntouched), param{in.data(), out.data(), key.data(), iv.data(),
                                             slot,      mode,       blocks} {}
 
-    Bytes Expected() const { return Reference(in, key.data(), iv.data(), param.mode); }
+    Bytes Expected() const { return reference::Request(in, key.data(), iv.data(), param.mode); }
     bool Untouched() const { return out == Bytes(in.size(), kUntouched); }
 
     Bytes key, iv, in, out;
@@ -232,7 +234,7 @@ TEST(Quadrel, ChainingNibblesOtherThanOneRunAsEcb) {
         SCOPED_TRACE(mode);
         Request r(3, mode);
         ASSERT_EQ(QUADREL(&r.param), 0);
-        EXPECT_EQ(r.out, Reference(r.in, r.key.data(), nullptr, mode & 0x000F));
+        EXPECT_EQ(r.out, reference::Request(r.in, r.key.data(), nullptr, mode & 0x000F));
     }
     EXPECT_EQ(board.ProtocolErrors(), 0u);
 }

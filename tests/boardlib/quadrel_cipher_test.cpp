@@ -9,11 +9,13 @@
 #include "boardlib/quadrel.h"
 #include "softcipher/sorvane.h"
 #include "tests/boardlib/board_fixture.h"
-#include "tests/boardlib/des_reference.h"
+#include "tests/support/des_reference.h"
 
 namespace {
 
 using namespace testing_des;
+using reference::Bytes;
+using reference::RandomBytes;
 
 enum class Path { kNone, kMemory, kStream };
 
@@ -84,7 +86,7 @@ TEST_P(CipherRequest, MatchesNettle) {
 
     ASSERT_EQ(cipher.run(&request), 0);
 
-    EXPECT_EQ(inPlace ? source : out, Reference(in, key.data(), iv.data(), mode.mode));
+    EXPECT_EQ(inPlace ? source : out, reference::Request(in, key.data(), iv.data(), mode.mode));
     if (!inPlace) {
         EXPECT_EQ(source, in);
     }

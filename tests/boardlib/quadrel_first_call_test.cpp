@@ -7,11 +7,13 @@
 #include "boardlib/check_values.h"
 #include "boardlib/quadrel.h"
 #include "tests/boardlib/board_fixture.h"
-#include "tests/boardlib/des_reference.h"
+#include "tests/support/des_reference.h"
 
 namespace {
 
 using namespace testing_des;
+using reference::Bytes;
+using reference::RandomBytes;
 
 // Runs a request over 3 blocks; 0 when it succeeded with nettle's bytes.
 int RunRequest() {
@@ -20,7 +22,7 @@ int RunRequest() {
     CRYPTPARAM request{in.data(), out.data(), key.data(), iv.data(), 0, CP_CBC | CP_ENCRYPT, 3};
     if (QUADREL(&request) != 0)
         return 10;
-    if (out != Reference(in, key.data(), iv.data(), CP_CBC | CP_ENCRYPT))
+    if (out != reference::Request(in, key.data(), iv.data(), CP_CBC | CP_ENCRYPT))
         return 11;
     if (!board::SystemEmulatedBus().InterruptsEnabled())
         return 12;

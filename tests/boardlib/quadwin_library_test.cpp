@@ -13,12 +13,13 @@
 #include <string>
 
 #include "boardlib/quadrel.h"
-#include "tests/boardlib/des_reference.h"
+#include "tests/support/des_reference.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using namespace testing_des;
+using reference::Bytes;
+using reference::RandomBytes;
 
 const fs::path kLibrary = fs::path(VELM_BIN_DIR) / "libquadwin.so";
 
@@ -131,7 +132,7 @@ TEST(QuadwinLibrary, EnvironmentPlugsInTheBoardWithItsFaults) {
             CRYPTPARAM request{in.data(), out.data(),          key.data(), iv.data(),
                                0,         CP_CBC | CP_DECRYPT, 100};
             EXPECT_EQ(quadrel(&request), 0);
-            EXPECT_EQ(out, Reference(in, key.data(), iv.data(), CP_CBC | CP_DECRYPT));
+            EXPECT_EQ(out, reference::Request(in, key.data(), iv.data(), CP_CBC | CP_DECRYPT));
         }
         EXPECT_EQ(release(), 0);
         EXPECT_EQ(wep(0), 1);

@@ -17,7 +17,7 @@
 
 #include "app/keys/configuration.h"
 #include "app/keys/key_record.h"
-#include "tests/cli/keys_cli_runner.h"
+#include "tests/cli/velmcrypt_runner.h"
 
 namespace {
 

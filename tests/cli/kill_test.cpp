@@ -14,7 +14,7 @@
 #include <sys/wait.h>
 #include <thread>
 
-#include "tests/cli/cli_runner.h"
+#include "tests/cli/velmcrypt_runner.h"
 
 namespace {
 
@@ -32,7 +32,7 @@ std::string Pattern(std::size_t n) {
 
 // Removes everything in the program directory that a killed run may have left; with
 // noneAllowed, finding anything at all is a failure.
-void RemoveLeftovers(const ProgramCopy &program, const std::string &keep,
+void RemoveLeftovers(const VelmcryptCopy &program, const std::string &keep,
                      bool noneAllowed = false) {
     for (auto &e : std::filesystem::directory_iterator(program.Dir().Path())) {
         std::string name = e.path().filename().string();
@@ -48,10 +48,10 @@ void RemoveLeftovers(const ProgramCopy &program, const std::string &keep,
 
 // Starts velmcrypt with args, sends it signal after delay microseconds and waits for
 // its end (its wait status in *waitStatus). False when it could not be started.
-bool RunAndSignal(const ProgramCopy &program, const std::vector<std::string> &args, long long delay,
-                  int signal, int *waitStatus = nullptr) {
+bool RunAndSignal(const VelmcryptCopy &program, const std::vector<std::string> &args,
+                  long long delay, int signal, int *waitStatus = nullptr) {
     int outFd, errFd;
-    pid_t pid = program.Start(args, {}, outFd, errFd);
+    pid_t pid = program.StartPiped(args, {}, outFd, errFd);
     if (pid <= 0)
         return false;
     std::this_thread::sleep_for(std::chrono::microseconds(delay));
@@ -68,7 +68,7 @@ bool RunAndSignal(const ProgramCopy &program, const std::vector<std::string> &ar
 // given back its plain contents afterwards.
 class MomentsOfARun {
   public:
-    MomentsOfARun(const ProgramCopy &program, const std::string &path, bool sealed,
+    MomentsOfARun(const VelmcryptCopy &program, const std::string &path, bool sealed,
                   unsigned seed)
         : random_(seed) {
         auto start = std::chrono::steady_clock::now();
@@ -92,7 +92,7 @@ class MomentsOfARun {
 // A program directory with one large file, LARGE.DAT, holding plain (8 MiB unless a
 // test writes another size).
 struct KillTest : ::testing::Test {
-    ProgramCopy program;
+    VelmcryptCopy program;
     const std::string path = program / "LARGE.DAT";
     std::string plain = Pattern(8u << 20);
     KillTest() { WriteFile(path, plain); }

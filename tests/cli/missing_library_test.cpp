@@ -5,13 +5,13 @@
 #include <filesystem>
 #include <string>
 
-#include "tests/cli/cli_runner.h"
+#include "tests/cli/velmcrypt_runner.h"
 
 namespace {
 
 TEST(MissingLibrary, EitherLibraryMissingStopsVelmcryptBeforeItStarts) {
     for (const char *library : {"libsorvwin.so", "libquadwin.so"}) {
-        ProgramCopy copy;
+        VelmcryptCopy copy;
         std::filesystem::remove(copy / library);
         const CliResult r = copy.Run({"inspect", copy / "velmcrypt"});
         EXPECT_EQ(r.status, 127) << library;
@@ -21,7 +21,7 @@ TEST(MissingLibrary, EitherLibraryMissingStopsVelmcryptBeforeItStarts) {
 }
 
 TEST(MissingLibrary, BothLibrariesPresentLetVelmcryptRun) {
-    ProgramCopy copy;
+    VelmcryptCopy copy;
     const CliResult r = copy.Run({"inspect", copy / "velmcrypt"});
     EXPECT_NE(r.status, 127) << r.err;
     EXPECT_EQ(r.err.find("error while loading shared libraries"), std::string::npos) << r.err;

@@ -5,14 +5,14 @@
 
 #include <filesystem>
 
-#include "tests/cli/cli_runner.h"
+#include "tests/cli/velmcrypt_runner.h"
 
 namespace {
 
 const std::string kKeyArg = "--key-hex=133457799BBCDFF1";
 
 TEST(ProgramFiles, EachFileOfTheProgramDirectoryIsRefused) {
-    ProgramCopy program;
+    VelmcryptCopy program;
     for (const char *name : {"velmwin", "VELMWIN.DAT"})
         std::filesystem::copy_file(std::string(VELM_BIN_DIR) + "/" + name, program / name);
     WriteFile(program / "RODURADA.LOG", "a log line\r\n");

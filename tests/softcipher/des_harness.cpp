@@ -9,38 +9,6 @@
 
 namespace sorvtest {
 
-Bytes FromHex(std::string_view hex) {
-    Bytes out;
-    auto nibble = [](char c) -> int {
-        if (c >= '0' && c <= '9') return c - '0';
-        if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-        if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-        throw std::invalid_argument("not a hex digit");
-    };
-    int high = -1;
-    for (char c : hex) {
-        if (c == ' ') continue;
-        if (high < 0) {
-            high = nibble(c);
-        } else {
-            out.push_back(static_cast<std::uint8_t>(high << 4 | nibble(c)));
-            high = -1;
-        }
-    }
-    if (high >= 0) throw std::invalid_argument("odd number of hex digits");
-    return out;
-}
-
-std::string ToHex(const Bytes &bytes) {
-    static const char digits[] = "0123456789ABCDEF";
-    std::string s;
-    for (std::uint8_t b : bytes) {
-        s += digits[b >> 4];
-        s += digits[b & 15];
-    }
-    return s;
-}
-
 std::uint16_t Call(CipherCall cipher, std::uint16_t mode, const std::uint8_t *input,
                    std::uint8_t *output, std::uint16_t blockCount, const std::uint8_t *key,
                    const std::uint8_t *iv) {

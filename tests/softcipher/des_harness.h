@@ -10,14 +10,14 @@
 #include <vector>
 
 #include "shared/cryptparam.h"
+#include "tests/support/hex.h"
 
 namespace sorvtest {
 
-using Bytes = std::vector<std::uint8_t>;
+using testhex::Bytes;
+using testhex::FromHex;
+using testhex::ToHex;
 using CipherCall = std::uint16_t (*)(CRYPTPARAM *);
-
-Bytes FromHex(std::string_view hex);
-std::string ToHex(const Bytes &bytes);
 
 // One request; key and iv may be null, output may equal input.
 std::uint16_t Call(CipherCall cipher, std::uint16_t mode, const std::uint8_t *input,

@@ -9,7 +9,7 @@
 #include "app/cipher/keycheck.h"
 #include "app/cipher/keycheck_tables.h"
 #include "app/cipher/result_codes.h"
-#include "tests/app/filecrypt/des_reference.h"
+#include "tests/support/des_reference.h"
 
 namespace {
 

@@ -39,15 +39,15 @@ TEST_F(NoBoard, HeaderStepsFail) {
     const std::uint8_t seed[8] = {'7', '6', '6', '3', '7', '6', '0', '0'};
     EXPECT_EQ(MakeInitialValue(h, k.data(), CIPHER_BOARD, seed, iv.data()), CRYPT_BOARD_ERROR);
 
-    fixture::FileSpec spec;
-    spec.plain = fixture::Pattern(30);
-    std::vector<std::uint8_t> file = fixture::BuildFile(spec);
+    fixture::FileRecipe recipe;
+    recipe.plain = fixture::Pattern(30);
+    std::vector<std::uint8_t> file = fixture::BuildFile(recipe);
     DecodeCryptHeader(file.data(), h);
-    Block user = spec.userKey;
+    Block user = recipe.userKey;
     EXPECT_EQ(SettleFileKey(h, user.data(), CIPHER_BOARD), CRYPT_BOARD_ERROR);
-    EXPECT_EQ(user, spec.userKey);
+    EXPECT_EQ(user, recipe.userKey);
     EXPECT_EQ(RecoverInitialValue(h, key.data(), CIPHER_BOARD, iv.data()), CRYPT_BOARD_ERROR);
-    EXPECT_EQ(CheckSealedImage(file.data(), file.size(), spec.userKey.data(), CIPHER_BOARD),
+    EXPECT_EQ(CheckSealedImage(file.data(), file.size(), recipe.userKey.data(), CIPHER_BOARD),
               CRYPT_BOARD_ERROR);
 
     // Version 0 keeps its initial value in clear: no request, nothing to fail.

@@ -15,7 +15,7 @@
 namespace {
 
 using fixture::BuildFile;
-using fixture::FileSpec;
+using fixture::FileRecipe;
 using reference::Block;
 
 std::vector<std::uint8_t> Encoded(const CRYPTHEADER &h) {
@@ -259,47 +259,47 @@ TEST(CryptHeader, EveryVersionReadsBack) {
         for (std::size_t length : {1, 7, 8, 9, 32767, 32768, 32769}) {
             SCOPED_TRACE(testing::Message()
                          << "version " << int(version) << ", " << length << " bytes");
-            FileSpec spec;
-            spec.version = version;
-            spec.plain = fixture::Pattern(length);
-            std::vector<std::uint8_t> file = BuildFile(spec);
+            FileRecipe recipe;
+            recipe.version = version;
+            recipe.plain = fixture::Pattern(length);
+            std::vector<std::uint8_t> file = BuildFile(recipe);
             ASSERT_EQ(file.size(), 64 + (length + 7) / 8 * 8);
 
             CRYPTHEADER h;
             ASSERT_EQ(ReadCryptHeaderBytes(file.data(), 64, file.size(), h), CRYPT_OK);
             EXPECT_EQ(h.plainLength, length);
             EXPECT_EQ(h.version, version);
-            Block key = spec.userKey, iv{};
+            Block key = recipe.userKey, iv{};
             ASSERT_EQ(AcceptCryptHeader(h, key.data(), CIPHER_SOFTWARE, iv.data()), CRYPT_OK);
-            EXPECT_EQ(key, fixture::FileKeyOf(spec));
-            EXPECT_EQ(iv, spec.iv);
+            EXPECT_EQ(key, fixture::FileKeyOf(recipe));
+            EXPECT_EQ(iv, recipe.iv);
 
             std::vector<std::uint8_t> data(file.begin() + 64, file.end());
             reference::CbcDecrypt(key.data(), iv, data.data(), data.size());
             data.resize(h.plainLength);
-            EXPECT_EQ(data, spec.plain);
+            EXPECT_EQ(data, recipe.plain);
         }
 }
 
 // What the writer's steps produce is byte for byte the file the definition describes.
 TEST(CryptHeader, WriterMatchesTheDefinition) {
     for (bool sealed : {false, true}) {
-        FileSpec spec;
-        spec.sealed = sealed;
-        spec.plain = fixture::Pattern(1001);
+        FileRecipe recipe;
+        recipe.sealed = sealed;
+        recipe.plain = fixture::Pattern(1001);
         const auto *seed = reinterpret_cast<const std::uint8_t *>("76637600");
 
         CRYPTHEADER h;
         ResetHeader(h);
-        Block key = spec.userKey, iv{};
+        Block key = recipe.userKey, iv{};
         ASSERT_EQ(PrepareHeader(h, key.data(), CIPHER_SOFTWARE), CRYPT_OK);
-        DescribePlainFile(h, std::uint32_t(spec.plain.size()), spec.attributes);
+        DescribePlainFile(h, std::uint32_t(recipe.plain.size()), recipe.attributes);
         ASSERT_EQ(MakeInitialValue(h, key.data(), CIPHER_SOFTWARE, seed, iv.data()), CRYPT_OK);
-        std::memcpy(spec.iv.data(), iv.data(), 8);
-        EXPECT_EQ(spec.iv, reference::Encrypt(key.data(),
+        std::memcpy(recipe.iv.data(), iv.data(), 8);
+        EXPECT_EQ(recipe.iv, reference::Encrypt(key.data(),
                                               reinterpret_cast<const std::uint8_t *>("76637600")));
 
-        std::vector<std::uint8_t> data = spec.plain;
+        std::vector<std::uint8_t> data = recipe.plain;
         data.resize((data.size() + 7) / 8 * 8, 0);
         ASSERT_EQ(CipherChain(CIPHER_SOFTWARE, key.data(), iv.data(), data.data(),
                               std::uint16_t(data.size() / 8), CP_ENCRYPT),
@@ -314,7 +314,7 @@ TEST(CryptHeader, WriterMatchesTheDefinition) {
         }
         std::vector<std::uint8_t> written = Encoded(h);
         written.insert(written.end(), data.begin(), data.end());
-        EXPECT_EQ(written, BuildFile(spec)) << "sealed " << sealed;
+        EXPECT_EQ(written, BuildFile(recipe)) << "sealed " << sealed;
     }
 }
 

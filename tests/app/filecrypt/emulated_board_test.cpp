@@ -86,26 +86,27 @@ TEST_F(EmulatedBoard, ReaderChecksEveryVersion) {
     } cases[] = {{0, false, CRYPT_OLD_VERSION}, {1, false, CRYPT_NO_SEAL}, {1, true, CRYPT_OK},
                  {2, false, CRYPT_NO_SEAL},     {2, true, CRYPT_OK},       {3, true, CRYPT_OK}};
     for (const Case &c : cases) {
-        fixture::FileSpec spec;
-        spec.version = c.version;
-        spec.sealed = c.sealed;
-        spec.plain = fixture::Pattern(5000);
-        Bytes file = fixture::BuildFile(spec);
-        EXPECT_EQ(CheckSealedImage(file.data(), file.size(), spec.userKey.data(), CIPHER_BOARD),
+        fixture::FileRecipe recipe;
+        recipe.version = c.version;
+        recipe.sealed = c.sealed;
+        recipe.plain = fixture::Pattern(5000);
+        Bytes file = fixture::BuildFile(recipe);
+        EXPECT_EQ(CheckSealedImage(file.data(), file.size(), recipe.userKey.data(), CIPHER_BOARD),
                   c.result)
             << int(c.version) << " sealed " << c.sealed;
 
         CRYPTHEADER h;
         DecodeCryptHeader(file.data(), h);
-        Block key = spec.userKey, iv{};
+        Block key = recipe.userKey, iv{};
         ASSERT_EQ(AcceptCryptHeader(h, key.data(), CIPHER_BOARD, iv.data()), CRYPT_OK);
-        EXPECT_EQ(key, fixture::FileKeyOf(spec));
-        EXPECT_EQ(iv, spec.iv);
+        EXPECT_EQ(key, fixture::FileKeyOf(recipe));
+        EXPECT_EQ(iv, recipe.iv);
 
         file[100] ^= 1;
         if (c.result == CRYPT_OK) {
-            EXPECT_EQ(CheckSealedImage(file.data(), file.size(), spec.userKey.data(), CIPHER_BOARD),
-                      CRYPT_SEAL_MISMATCH);
+            EXPECT_EQ(
+                CheckSealedImage(file.data(), file.size(), recipe.userKey.data(), CIPHER_BOARD),
+                CRYPT_SEAL_MISMATCH);
         }
     }
 }

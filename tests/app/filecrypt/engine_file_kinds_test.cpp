@@ -8,6 +8,7 @@
 #include <sys/xattr.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
 
@@ -15,6 +16,7 @@
 #include "app/filecrypt/crypt_engine.h"
 #include "app/cipher/result_codes.h"
 #include "app/filecrypt/temp_names.h"
+#include "platform/dos/fault_file_system.h"
 #include "tests/app/filecrypt/engine_fixture.h"
 
 namespace {
@@ -165,6 +167,26 @@ TEST_F(EngineFixture, UserAttributesSurviveBothWays) {
     ASSERT_EQ(DecryptOneFile(path, kKey, false, CIPHER_SOFTWARE), CRYPT_OK);
     EXPECT_EQ(Attribute(path, "user.velm.origin"), "scanner");
     EXPECT_EQ(Attribute(path, "user.empty"), "");
+}
+
+// An attribute that cannot be copied is a write error: the file keeps its contents and
+// its attributes, and no output stays.
+TEST_F(EngineFixture, AnAttributeThatCannotBeCopiedKeepsTheFile) {
+    MakeFile("with attributes", 0644);
+    if (::setxattr(path.c_str(), "user.velm.origin", "scanner", 7, 0) != 0)
+        GTEST_SKIP() << "no user attributes on this file system";
+    const FileState before = StateOf(path);
+    // 1, 2: the list and its size; 3, 4: the value and its size; 5: setting it.
+    for (int n = 1; n <= 5; ++n) {
+        SCOPED_TRACE(n);
+        dos::ScopedFaultFs fs;
+        fs->FailNth(dos::FileOp::Xattr, n, EIO);
+        EXPECT_EQ(EncryptOneFile(path, kKey, false, CIPHER_SOFTWARE), CRYPT_WRITE_ERROR);
+        EXPECT_TRUE(fs->Fired());
+        EXPECT_TRUE(StateOf(path) == before);
+        EXPECT_EQ(Attribute(path, "user.velm.origin"), "scanner");
+        EXPECT_EQ(NamesIn(dir.Path()), OnlyTheFile());
+    }
 }
 
 // The access ACL, in the kernel's form: version 2, then (tag, permissions, id) entries.

@@ -24,16 +24,16 @@ inline std::vector<std::uint8_t> Bytes(const std::string &s) {
 inline void ExpectReferenceFile(const std::string &encrypted, const std::string &plain, bool sealed,
                                 std::uint8_t attributes) {
     ASSERT_GE(encrypted.size(), fixture::kHeaderSize);
-    fixture::FileSpec spec;
-    spec.plain = Bytes(plain);
-    std::memcpy(spec.userKey.data(), kKey, 8);
-    spec.sealed = sealed;
-    spec.attributes = attributes;
-    const fixture::Block fileKey = fixture::FileKeyOf(spec);
-    spec.iv = reference::Decrypt(fileKey.data(),
-                                 reinterpret_cast<const std::uint8_t *>(encrypted.data()) +
-                                     fixture::kIvBlock);
-    EXPECT_EQ(Bytes(encrypted), fixture::BuildFile(spec));
+    fixture::FileRecipe recipe;
+    recipe.plain = Bytes(plain);
+    std::memcpy(recipe.userKey.data(), kKey, 8);
+    recipe.sealed = sealed;
+    recipe.attributes = attributes;
+    const fixture::Block fileKey = fixture::FileKeyOf(recipe);
+    recipe.iv = reference::Decrypt(fileKey.data(),
+                                   reinterpret_cast<const std::uint8_t *>(encrypted.data()) +
+                                       fixture::kIvBlock);
+    EXPECT_EQ(Bytes(encrypted), fixture::BuildFile(recipe));
 }
 
 } // namespace engine_test

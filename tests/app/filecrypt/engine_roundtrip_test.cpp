@@ -180,12 +180,12 @@ TEST_F(Engine, RefusedNamesAndEmptyFiles) {
 // Files of the older versions, built from the format's definition.
 struct OlderVersion : EngineFixture {
     void MakeVersion(std::uint8_t version, bool sealed) {
-        fixture::FileSpec spec;
-        spec.version = version;
-        spec.sealed = sealed;
-        spec.plain = Bytes("written by an earlier version");
-        std::memcpy(spec.userKey.data(), kKey, 8);
-        std::vector<std::uint8_t> file = fixture::BuildFile(spec);
+        fixture::FileRecipe recipe;
+        recipe.version = version;
+        recipe.sealed = sealed;
+        recipe.plain = Bytes("written by an earlier version");
+        std::memcpy(recipe.userKey.data(), kKey, 8);
+        std::vector<std::uint8_t> file = fixture::BuildFile(recipe);
         MakeFile(std::string(file.begin(), file.end()), 0444);
     }
 };

@@ -9,7 +9,7 @@
 
 #include "app/cipher/keycheck.h"
 #include "app/cipher/keycheck_tables.h"
-#include "tests/app/filecrypt/des_reference.h"
+#include "tests/support/des_reference.h"
 
 namespace fixture {
 
@@ -41,7 +41,7 @@ inline Block ReferenceOneWay(const Block &x) {
     return a;
 }
 
-struct FileSpec {
+struct FileRecipe {
     std::uint8_t version = 2;
     std::vector<std::uint8_t> plain;
     Block userKey{0x13, 0x34, 0x57, 0x79, 0x9B, 0xBC, 0xDF, 0xF1};
@@ -51,9 +51,9 @@ struct FileSpec {
 };
 
 // The file key the format prescribes: the key variant from version 2 on.
-inline Block FileKeyOf(const FileSpec &spec) {
-    Block key = spec.userKey;
-    if (spec.version >= 2)
+inline Block FileKeyOf(const FileRecipe &recipe) {
+    Block key = recipe.userKey;
+    if (recipe.version >= 2)
         DeriveKeyVariant(key.data());
     return key;
 }
@@ -66,30 +66,31 @@ inline Block ReferenceSeal(const std::uint8_t *fileKey, const Block &iv,
     return ReferenceOneWay(reference::CbcEncrypt(fileKey, iv, image.data(), image.size()));
 }
 
-inline std::vector<std::uint8_t> BuildFile(const FileSpec &spec) {
-    const Block key = FileKeyOf(spec);
+inline std::vector<std::uint8_t> BuildFile(const FileRecipe &recipe) {
+    const Block key = FileKeyOf(recipe);
     std::vector<std::uint8_t> file(kHeaderSize, 0);
     const std::uint8_t magic[6] = {0xCD, 0x20, 0x5A, 0x4F, 0x56, 0x1A};
     std::memcpy(&file[kMagic], magic, 6);
-    std::uint32_t length = std::uint32_t(spec.plain.size());
+    std::uint32_t length = std::uint32_t(recipe.plain.size());
     for (int i = 0; i < 4; ++i)
         file[kPlainLength + i] = std::uint8_t(length >> (8 * i));
-    Block ivBlock = spec.version >= 1 ? reference::Encrypt(key.data(), spec.iv.data()) : spec.iv;
+    Block ivBlock =
+        recipe.version >= 1 ? reference::Encrypt(key.data(), recipe.iv.data()) : recipe.iv;
     std::memcpy(&file[kIvBlock], ivBlock.data(), 8);
     Block check = reference::Encrypt(key.data(), velm::keycheck_tables::kMakerTag);
     std::memcpy(&file[kKeyCheck], check.data(), 8);
     file[kAttrMarker] = 0xFF;
-    file[kAttributes] = spec.attributes;
-    file[kSealFlag] = spec.sealed && spec.version >= 1 ? 0xFF : 0x00;
-    file[kVersion] = spec.version;
+    file[kAttributes] = recipe.attributes;
+    file[kSealFlag] = recipe.sealed && recipe.version >= 1 ? 0xFF : 0x00;
+    file[kVersion] = recipe.version;
 
-    std::vector<std::uint8_t> data = spec.plain;
+    std::vector<std::uint8_t> data = recipe.plain;
     data.resize((data.size() + 7) / 8 * 8, 0);
-    reference::CbcEncrypt(key.data(), spec.iv, data.data(), data.size());
+    reference::CbcEncrypt(key.data(), recipe.iv, data.data(), data.size());
     file.insert(file.end(), data.begin(), data.end());
 
     if (file[kSealFlag] == 0xFF) {
-        Block seal = ReferenceSeal(key.data(), spec.iv, file);
+        Block seal = ReferenceSeal(key.data(), recipe.iv, file);
         std::memcpy(&file[kSeal], seal.data(), 8);
     }
     return file;

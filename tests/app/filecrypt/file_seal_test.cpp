@@ -16,21 +16,21 @@
 namespace {
 
 using fixture::BuildFile;
-using fixture::FileSpec;
+using fixture::FileRecipe;
 using reference::Block;
 using Bytes = std::vector<std::uint8_t>;
 
 // The seal of a fixed file, pinned: the chain and the one-way value may never change.
 TEST(FileSeal, KnownAnswer) {
-    FileSpec spec;
-    spec.plain = Bytes{'V', 'E', 'L', 'M'};
-    Bytes file = BuildFile(spec);
+    FileRecipe recipe;
+    recipe.plain = Bytes{'V', 'E', 'L', 'M'};
+    Bytes file = BuildFile(recipe);
     EXPECT_EQ(reference::ToHex(&file[fixture::kSeal]), "2D39228E2C777F14");
 
     CRYPTHEADER h;
     DecodeCryptHeader(file.data(), h);
-    Block key = fixture::FileKeyOf(spec), seal{};
-    SealChain chain(key.data(), spec.iv.data(), CIPHER_SOFTWARE);
+    Block key = fixture::FileKeyOf(recipe), seal{};
+    SealChain chain(key.data(), recipe.iv.data(), CIPHER_SOFTWARE);
     Bytes data(file.begin() + 64, file.end());
     ASSERT_EQ(chain.AddHeader(h), CRYPT_OK);
     ASSERT_EQ(chain.Add(data.data(), data.size()), CRYPT_OK);
@@ -97,17 +97,17 @@ TEST(FileSeal, EveryByteOfTheSealCounts) {
     }
 }
 
-int Check(const Bytes &file, const FileSpec &spec) {
-    return CheckSealedImage(file.data(), file.size(), spec.userKey.data(), CIPHER_SOFTWARE);
+int Check(const Bytes &file, const FileRecipe &recipe) {
+    return CheckSealedImage(file.data(), file.size(), recipe.userKey.data(), CIPHER_SOFTWARE);
 }
 
 TEST(FileSeal, IntactFilesPass) {
     for (std::uint8_t version : {1, 2, 3})
         for (std::size_t length : {1, 8, 9, 40000}) {
-            FileSpec spec;
-            spec.version = version;
-            spec.plain = fixture::Pattern(length);
-            EXPECT_EQ(Check(BuildFile(spec), spec), CRYPT_OK) << int(version) << ", " << length;
+            FileRecipe recipe;
+            recipe.version = version;
+            recipe.plain = fixture::Pattern(length);
+            EXPECT_EQ(Check(BuildFile(recipe), recipe), CRYPT_OK) << int(version) << ", " << length;
         }
 }
 
@@ -152,41 +152,41 @@ TEST(FileSeal, Tampering) {
         {"cut to 7 bytes", [](Bytes &f) { f.resize(7); }, CRYPT_NOT_ENCRYPTED},
         {"unchanged", [](Bytes &) {}, CRYPT_OK},
     };
-    FileSpec spec;
-    spec.plain = fixture::Pattern(100);
-    const Bytes original = BuildFile(spec);
+    FileRecipe recipe;
+    recipe.plain = fixture::Pattern(100);
+    const Bytes original = BuildFile(recipe);
     ASSERT_EQ(original.size(), 64u + 104u);
     for (const Case &c : cases) {
         Bytes file = original;
         c.change(file);
-        EXPECT_EQ(Check(file, spec), c.result) << c.what;
+        EXPECT_EQ(Check(file, recipe), c.result) << c.what;
     }
 }
 
 TEST(FileSeal, OlderVersions) {
-    FileSpec spec;
-    spec.plain = fixture::Pattern(50);
-    spec.version = 0;
-    EXPECT_EQ(Check(BuildFile(spec), spec), CRYPT_OLD_VERSION);
-    spec.version = 1;
-    spec.sealed = false;
-    EXPECT_EQ(Check(BuildFile(spec), spec), CRYPT_NO_SEAL);
-    spec.sealed = true;
-    EXPECT_EQ(Check(BuildFile(spec), spec), CRYPT_OK);
+    FileRecipe recipe;
+    recipe.plain = fixture::Pattern(50);
+    recipe.version = 0;
+    EXPECT_EQ(Check(BuildFile(recipe), recipe), CRYPT_OLD_VERSION);
+    recipe.version = 1;
+    recipe.sealed = false;
+    EXPECT_EQ(Check(BuildFile(recipe), recipe), CRYPT_NO_SEAL);
+    recipe.sealed = true;
+    EXPECT_EQ(Check(BuildFile(recipe), recipe), CRYPT_OK);
 
     // A version 1 file whose key check fits only the variant belongs to no key.
-    Bytes file = BuildFile(spec);
-    Block variant = spec.userKey;
+    Bytes file = BuildFile(recipe);
+    Block variant = recipe.userKey;
     DeriveKeyVariant(variant.data());
     Block check = reference::Encrypt(variant.data(), velm::keycheck_tables::kMakerTag);
     std::memcpy(&file[fixture::kKeyCheck], check.data(), 8);
-    EXPECT_EQ(Check(file, spec), CRYPT_WRONG_KEY);
+    EXPECT_EQ(Check(file, recipe), CRYPT_WRONG_KEY);
 }
 
 TEST(FileSeal, WrongKeyIsCaughtBeforeTheSeal) {
-    FileSpec spec;
-    spec.plain = fixture::Pattern(20);
-    Bytes file = BuildFile(spec);
+    FileRecipe recipe;
+    recipe.plain = fixture::Pattern(20);
+    Bytes file = BuildFile(recipe);
     const Block other = reference::FromHex("FEDCBA9876543210");
     EXPECT_EQ(CheckSealedImage(file.data(), file.size(), other.data(), CIPHER_SOFTWARE),
               CRYPT_WRONG_KEY);

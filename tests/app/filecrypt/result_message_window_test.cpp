@@ -131,28 +131,28 @@ TEST_F(CheckSelectedFileTest, AcceptsSkipsOrStops) {
     struct Case {
         const char *name;
         std::uint16_t mode;
-        int keyIndex;
+        const std::uint8_t *userKey;
         std::string path;
         char32_t key; // answer to the message, 0: no message expected
         int modifiers;
         int expected;
         const char *message;
     } cases[] = {
-        {"plain file to encrypt", CRYPT_MODE_ENCRYPT, 0, plain, 0, 0, 1, nullptr},
-        {"encrypted file to decrypt", 0, 0, encrypted, 0, 0, 1, nullptr},
-        {"encrypted while encrypting, Abbruch", CRYPT_MODE_ENCRYPT, 0, encrypted, U'a',
+        {"plain file to encrypt", CRYPT_MODE_ENCRYPT, kKey, plain, 0, 0, 1, nullptr},
+        {"encrypted file to decrypt", 0, kKey, encrypted, 0, 0, 1, nullptr},
+        {"encrypted while encrypting, Abbruch", CRYPT_MODE_ENCRYPT, kKey, encrypted, U'a',
          kit::MOD_ALT, -1, "Die Datei ist bereits verschlüsselt:"},
-        {"encrypted while encrypting, OK", CRYPT_MODE_ENCRYPT, 0, encrypted, kit::KEY_ENTER, 0, 0,
-         "Die Datei ist bereits verschlüsselt:"},
-        {"plain file to decrypt", 2, 0, plain, kit::KEY_ENTER, 0, 0,
+        {"encrypted while encrypting, OK", CRYPT_MODE_ENCRYPT, kKey, encrypted, kit::KEY_ENTER, 0,
+         0, "Die Datei ist bereits verschlüsselt:"},
+        {"plain file to decrypt", 2, kKey, plain, kit::KEY_ENTER, 0, 0,
          "Die Datei ist nicht verschlüsselt:"},
-        {"wrong key, window closed", 0, 1, encrypted, kit::KEY_ESC, 0, 0,
+        {"wrong key, window closed", 0, engine_test::kOtherKey, encrypted, kit::KEY_ESC, 0, 0,
          "Falscher Schlüssel für die Datei:"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         dialog.mode = c.mode;
-        dialog.keyIndex = c.keyIndex;
+        dialog.key = c.userKey;
         std::string screen;
         if (c.key) {
             kit.display.Step([&] { screen = kit.display.Text(); });

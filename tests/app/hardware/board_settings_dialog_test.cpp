@@ -194,4 +194,27 @@ TEST(BoardSettingsDialog, AnUnwrittenSettingsFileIsReportedAndTheBoardStaysStart
     EXPECT_FALSE(std::filesystem::exists(d.dir + BOARD_SETTINGS_FILE_NAME));
 }
 
+TEST(BoardSettingsDialog, ASettingsFileChangedByAnotherProgramIsKeptAndSaidSo) {
+    DialogRig d;
+    // The start-up check found no settings file; another program then saved one.
+    const std::string other = std::string("\0\x20\x02", 3) + std::string(13, '\0');
+    {
+        std::ofstream out(d.dir + BOARD_SETTINGS_FILE_NAME, std::ios::binary);
+        out << other;
+    }
+    bool shown = false;
+    Choose(d.rig, U'3');
+    Choose(d.rig, U'o');
+    d.rig.display.Step([&] {
+        shown = d.Shows("Die Init-Datei wurde inzwischen von einem anderen");
+    });
+    d.rig.display.Key(kit::KEY_ENTER);
+    d.Run();
+    EXPECT_TRUE(shown);
+    EXPECT_FALSE(d.Open());
+    EXPECT_EQ(d.config->boardInUse, 1); // started for this run, as after a failed write
+    EXPECT_EQ(d.Settings(), other);
+    EXPECT_FALSE(std::filesystem::exists(d.dir + BOARD_SETTINGS_TEMP_NAME));
+}
+
 } // namespace

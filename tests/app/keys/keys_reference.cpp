@@ -1,44 +1,9 @@
 #include "tests/app/keys/keys_reference.h"
 
-#include <nettle/des.h>
-
-#include <stdexcept>
-
 #include "app/cipher/keycheck_tables.h"
+#include "tests/support/des_reference.h"
 
 namespace keystest {
-
-Bytes FromHex(std::string_view hex) {
-    Bytes out;
-    int high = -1;
-    for (char c : hex) {
-        if (c == ' ')
-            continue;
-        int v = (c >= '0' && c <= '9')   ? c - '0'
-                : (c >= 'A' && c <= 'F') ? c - 'A' + 10
-                : (c >= 'a' && c <= 'f') ? c - 'a' + 10
-                                         : -1;
-        if (v < 0)
-            throw std::invalid_argument("not hex");
-        if (high < 0) {
-            high = v;
-        } else {
-            out.push_back(static_cast<std::uint8_t>(high * 16 + v));
-            high = -1;
-        }
-    }
-    return out;
-}
-
-std::string ToHex(const Bytes &bytes) {
-    static const char digits[] = "0123456789ABCDEF";
-    std::string s;
-    for (auto b : bytes) {
-        s += digits[b >> 4];
-        s += digits[b & 15];
-    }
-    return s;
-}
 
 Bytes BytesOf(const std::uint8_t *p, std::size_t n) {
     return Bytes(p, p + n);
@@ -48,14 +13,7 @@ Bytes BytesOf(std::string_view text) {
 }
 
 Bytes DesEcb(const Bytes &key, const Bytes &data, bool decrypt) {
-    des_ctx ctx;
-    des_set_key(&ctx, key.data());
-    Bytes out(data.size());
-    if (decrypt)
-        des_decrypt(&ctx, data.size(), out.data(), data.data());
-    else
-        des_encrypt(&ctx, data.size(), out.data(), data.data());
-    return out;
+    return reference::Ecb(key, data, decrypt);
 }
 
 namespace {

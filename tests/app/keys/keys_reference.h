@@ -8,12 +8,13 @@
 #include <string_view>
 #include <vector>
 
+#include "tests/support/hex.h"
+
 namespace keystest {
 
-using Bytes = std::vector<std::uint8_t>;
-
-Bytes FromHex(std::string_view hex); // spaces are skipped
-std::string ToHex(const Bytes &bytes);
+using testhex::Bytes;
+using testhex::FromHex;
+using testhex::ToHex;
 Bytes BytesOf(const std::uint8_t *p, std::size_t n);
 Bytes BytesOf(std::string_view text);
 

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "app/logfile/logfile.h"
@@ -83,6 +86,40 @@ TEST_F(LogFile, FailuresGive140) {
 TEST_F(LogFile, FifoInTheLogsPlaceFailsInsteadOfHanging) {
     ASSERT_EQ(::mkfifo((dir / "RODURADA.LOG").c_str(), 0600), 0);
     EXPECT_EQ(WriteLogLine(logPath, logging, KeyCreatedLogLine("A")), 140);
+}
+
+// Only a regular file is the log: nothing is ever written through anything else in its
+// place, least of all through a symbolic link to another file.
+TEST_F(LogFile, WhatIsNoRegularFileInTheLogsPlaceGets140AndNothingThroughIt) {
+    const std::string target = dir / "other-file";
+    struct Case {
+        const char *what;
+        std::function<void()> make;
+    } cases[] = {
+        {"a symbolic link", [&] { std::filesystem::create_symlink(target, logPath); }},
+        {"a dangling symbolic link",
+         [&] { std::filesystem::create_symlink(dir / "nowhere", logPath); }},
+        {"a folder", [&] { std::filesystem::create_directory(logPath); }},
+    };
+    for (const auto &c : cases) {
+        WriteFile(target, "unchanged");
+        c.make();
+        EXPECT_EQ(WriteLogLine(logPath, logging, KeyCreatedLogLine("A")), 140) << c.what;
+        EXPECT_EQ(ReadFile(target), "unchanged") << c.what;
+        EXPECT_FALSE(std::filesystem::exists(dir / "nowhere")) << c.what;
+        std::filesystem::remove(logPath);
+    }
+}
+
+// A name or path with a line end, or any control character, cannot start a line of its
+// own: each such character is written as '?'.
+TEST_F(LogFile, ControlCharactersInNamesAndPathsAreWrittenAsQuestionMarks) {
+    const std::string forged = "/tmp/a\nEntschl\xC3\xBCsselt mit: \"X\"  Datei: \"/etc/passwd\r";
+    ASSERT_EQ(WriteLogLine(logPath, logging, EncryptedLogLine("K\t1", forged)), 0);
+    ASSERT_EQ(WriteLogLine(logPath, logging, KeyDeletedLogLine("N\x7F\x01")), 0);
+    EXPECT_EQ(Log(), "Verschl\x81sselt mit: \"K?1\"  Datei: \"/tmp/a?Entschl\x81sselt mit: \"X\"  "
+                     "Datei: \"/etc/passwd?\"\r\n"
+                     "Schl\x81ssel \"N??\" gel\x94scht\r\n");
 }
 
 } // namespace

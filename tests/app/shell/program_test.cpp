@@ -2,6 +2,10 @@
 // window's commands and the exit question, in a temporary program directory.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <filesystem>
 #include <functional>
@@ -10,6 +14,7 @@
 #include <vector>
 
 #include "app/hardware/board_settings_file.h"
+#include "app/keys/key_file_messages.h"
 #include "app/resources/main_window_codes.h"
 #include "app/resources/password_dialog_codes.h"
 #include "app/ui/message_window.h"
@@ -353,6 +358,98 @@ TEST_F(Program, APasswordChangeOnADamagedKeyFileSaysSoAndChangesNothing) {
     EXPECT_EQ(run.seen[1], "VELM-Crypt für Windows 1.3") << "no new-password dialog";
     EXPECT_EQ(ReadFile(dir / "RODURADA.KEY"), image);
     EXPECT_TRUE(LogonWorks("geheim1"));
+}
+
+// What a key file that is there but cannot be taken gives: its message and exit code 1,
+// never a first run over it.
+TEST_F(Program, AKeyFileThatIsThereButUnusableEndsWithItsMessageAndOne) {
+    const std::string path = dir / "RODURADA.KEY";
+    struct Case {
+        const char *what;
+        std::function<void()> make;
+        bool unreadable = false;
+    } cases[] = {
+        {"0 bytes", [&] { WriteFile(path, ""); }},
+        {"671 bytes", [&] { WriteFile(path, std::string(671, 'x')); }},
+        {"673 bytes", [&] { WriteFile(path, std::string(673, 'x')); }},
+        {"a folder", [&] { std::filesystem::create_directory(path); }},
+        {"a FIFO", [&] { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); }},
+        {"unreadable", [&] { WriteFile(path, std::string(672, 'x')); }, true},
+    };
+    for (const auto &c : cases) {
+        c.make();
+        const auto type = std::filesystem::symlink_status(path).type();
+        const std::string before = type == std::filesystem::file_type::regular ? ReadFile(path) : "";
+        int code;
+        ProgramRun run(dir.Path());
+        run.Note();
+        bool goesOn = false;
+        run.At([&] { goesOn = true; });
+        {
+            dos::ScopedFaultFs fs;
+            if (c.unreadable)
+                fs->FailNth(dos::FileOp::Open, 1, EACCES, true);
+            code = run.Run();
+        }
+        EXPECT_EQ(code, 1) << c.what;
+        ASSERT_EQ(run.seen.size(), 1u) << c.what;
+        EXPECT_EQ(run.seen[0], std::string("Fehler: ") + KEY_FILE_UNUSABLE_TEXT) << c.what;
+        EXPECT_FALSE(goesOn) << c.what << ": no dialog after the message";
+        EXPECT_EQ(std::filesystem::symlink_status(path).type(), type) << c.what;
+        if (type == std::filesystem::file_type::regular) {
+            EXPECT_EQ(ReadFile(path), before) << c.what;
+        }
+        std::filesystem::remove(path);
+    }
+}
+
+// Two programs on one program directory: the second, started before the first changed
+// the password, writes nothing afterwards and says why.
+TEST_F(Program, TheSecondOfTwoProgramsWritesNothingAfterTheFirstChangedThePassword) {
+    MakeKeyFile("geheim1");
+    // The first program, run to its end while the second is open: it changes the password.
+    auto firstProgram = [&] {
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            ProgramRun first(dir.Path());
+            first.Line("geheim1");
+            first.Menu(U's', "p");
+            first.Line("geheim1");
+            first.Line("neues12");
+            first.Line("neues12");
+            first.Quit();
+            _exit(first.Run());
+        }
+        int status = -1;
+        ::waitpid(pid, &status, 0);
+        return status;
+    };
+    std::string afterFirst;
+    int firstStatus = -1;
+    ProgramRun second(dir.Path());
+    second.Line("geheim1");
+    second.At([&] {
+        firstStatus = firstProgram();
+        afterFirst = ReadFile(dir / "RODURADA.KEY");
+    });
+    // Its own password change: the old password is the one it knows.
+    second.Menu(U's', "p");
+    second.Line("geheim1");
+    second.Note();
+    second.Look(); // it keeps running
+    second.Menu(U's', "p");
+    second.Line("geheim1");
+    second.Note();
+    second.Quit();
+    EXPECT_EQ(second.Run(), 0);
+    EXPECT_TRUE(WIFEXITED(firstStatus) && WEXITSTATUS(firstStatus) == 0) << firstStatus;
+    ASSERT_EQ(second.seen.size(), 3u);
+    EXPECT_EQ(second.seen[0], std::string("Fehler: ") + KEY_FILE_CHANGED_TEXT);
+    EXPECT_EQ(second.seen[1], "VELM-Crypt für Windows 1.3");
+    EXPECT_EQ(second.seen[2], second.seen[0]);
+    EXPECT_EQ(ReadFile(dir / "RODURADA.KEY"), afterFirst) << "the key file is the first one's";
+    EXPECT_TRUE(LogonWorks("neues12"));
+    EXPECT_FALSE(LogonWorks("geheim1"));
 }
 
 TEST_F(Program, WiederholenSavesOnceTheKeyFileCanBeWritten) {

@@ -63,6 +63,30 @@ TEST(EventManager, NotWaitingReturnsMinusOneOnlyWhenNothingIsThere) {
     EXPECT_EQ(e.code, 10002);
 }
 
+// A long run looks for keys without waiting: it sees only what the headless script typed
+// while the program was busy, and an empty script is not yet the end of the input.
+TEST(EventManager, NotWaitingSeesOnlyInputTypedWhileBusy) {
+    HeadlessDisplay display;
+    EventManager events(display);
+    int steps = 0;
+    display.WhileBusy([&] {
+        display.Key(KEY_ESC);
+        display.Step([&] { ++steps; });
+    });
+    display.Key(KEY_ENTER);
+    Event e;
+    ASSERT_EQ(events.Get(e, false), 0);
+    EXPECT_EQ(e.key, KEY_ESC);
+    EXPECT_EQ(events.Get(e, false), -1) << "Enter waits for a read that waits";
+    EXPECT_EQ(steps, 1);
+    ASSERT_EQ(events.Get(e), 0);
+    EXPECT_EQ(e.key, KEY_ENTER);
+    EXPECT_EQ(events.Get(e, false), -1) << "a used-up script is no hang-up for a poll";
+    events.Get(e);
+    EXPECT_EQ(e.code, KIT_EXIT);
+    EXPECT_EQ(e.rawCode, RAW_HANGUP);
+}
+
 TEST(EventManager, KeystrokesMappedToProgramWideCodes) {
     struct Case {
         Event in;

@@ -160,6 +160,26 @@ TEST(ModalRun, AWindowRunningOwnedOrWithoutAKitReturnsAtOnce) {
     EXPECT_TRUE(kit.windows.Holds(handed));
 }
 
+TEST(ModalRun, TheExitEventEndsEveryNestedRunAndReachesTheLoopOutside) {
+    KitRig kit;
+    Dialog outer;
+    int inner = 0;
+    outer.onEvent = [&](Event &) {
+        Dialog d;
+        inner = d.Exec();
+    };
+    kit.display.Post(Event(10200));
+    kit.display.Post(Event(KIT_EXIT));
+    kit.display.Key(KEY_ENTER);
+    EXPECT_EQ(outer.Exec(), EXEC_EXIT);
+    EXPECT_EQ(inner, EXEC_EXIT);
+    ASSERT_EQ(kit.events.Pending(), 1u) << "put back once, for the top loop";
+    Event e;
+    kit.events.Get(e);
+    EXPECT_EQ(e.code, KIT_EXIT);
+    EXPECT_EQ(kit.windows.Count(), 0u);
+}
+
 TEST(ModalRun, RunsAgainAfterItEnded) {
     KitRig kit;
     Dialog d;

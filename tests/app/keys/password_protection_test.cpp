@@ -31,13 +31,13 @@ Bytes PasswordBlock(std::string_view text) {
     return block;
 }
 
-class PasswordChange : public ::testing::Test {
+class PasswordProtection : public ::testing::Test {
   protected:
     std::shared_ptr<MemoryImage> image = std::make_shared<MemoryImage>();
     Configuration config{"/nonexistent/", std::make_unique<MemoryKeyStore>(image)};
 };
 
-TEST_F(PasswordChange, FirstPasswordMakesAndWrapsAMasterKey) {
+TEST_F(PasswordProtection, FirstPasswordMakesAndWrapsAMasterKey) {
     const Bytes zero(8, 0);
     EXPECT_EQ(ValuesOf(config), (Values{zero, zero, zero, zero, zero, zero}));
     config.SetPassword("GEHEIM");
@@ -52,7 +52,7 @@ TEST_F(PasswordChange, FirstPasswordMakesAndWrapsAMasterKey) {
     EXPECT_EQ(v.wrappedBackup, zero);
 }
 
-TEST_F(PasswordChange, SamePasswordTwiceGivesANewMasterKey) {
+TEST_F(PasswordProtection, SamePasswordTwiceGivesANewMasterKey) {
     config.SetPassword("GEHEIM");
     Values first = ValuesOf(config);
     config.SetPassword("GEHEIM");
@@ -65,7 +65,7 @@ TEST_F(PasswordChange, SamePasswordTwiceGivesANewMasterKey) {
     EXPECT_EQ(second.wrappedBackup, first.wrapped);
 }
 
-TEST_F(PasswordChange, CheckPasswordUnwrapsTheMasterKeyOfTheStoredFile) {
+TEST_F(PasswordProtection, CheckPasswordUnwrapsTheMasterKeyOfTheStoredFile) {
     config.SetPassword("GEHEIM");
     const Bytes master = BytesOf(config.masterKey, 8);
     ASSERT_EQ(config.SaveKeys(), 0);
@@ -77,7 +77,7 @@ TEST_F(PasswordChange, CheckPasswordUnwrapsTheMasterKeyOfTheStoredFile) {
     EXPECT_EQ(BytesOf(next.masterKey, 8), master);
 }
 
-TEST_F(PasswordChange, WrongPasswordChangesNothing) {
+TEST_F(PasswordProtection, WrongPasswordChangesNothing) {
     config.SetPassword("GEHEIM");
     const Values before = ValuesOf(config);
     for (const char *wrong : {"GEHEIMX", "geheim", "", "GEHEIM ", "GEHEI"})
@@ -85,7 +85,7 @@ TEST_F(PasswordChange, WrongPasswordChangesNothing) {
     EXPECT_EQ(ValuesOf(config), before);
 }
 
-TEST_F(PasswordChange, UndoBringsBackTheOldPassword) {
+TEST_F(PasswordProtection, UndoBringsBackTheOldPassword) {
     config.SetPassword("ALTESPW");
     const Values old = ValuesOf(config);
     config.SetPassword("NEUESPW");
@@ -99,7 +99,7 @@ TEST_F(PasswordChange, UndoBringsBackTheOldPassword) {
     EXPECT_EQ(BytesOf(config.wrappedKey, 8), old.wrapped);
 }
 
-TEST_F(PasswordChange, ChangeReencryptsEveryRecordUnderTheNewMasterKey) {
+TEST_F(PasswordProtection, ChangeReencryptsEveryRecordUnderTheNewMasterKey) {
     config.SetPassword("ALTESPW");
     char name[16] = "A", phrase[16] = {};
     const std::uint8_t value[8] = {0x01, 0x23, 0x45, 0x67, 0x89, 0xAB, 0xCD, 0xEF};
@@ -117,7 +117,7 @@ TEST_F(PasswordChange, ChangeReencryptsEveryRecordUnderTheNewMasterKey) {
     EXPECT_EQ(BytesOf(next.KeyValue(0), 8), BytesOf(value, 8));
 }
 
-TEST_F(PasswordChange, FailedWriteAndUndoKeepTheOldPasswordInMemoryAndInTheStore) {
+TEST_F(PasswordProtection, FailedWriteAndUndoKeepTheOldPasswordInMemoryAndInTheStore) {
     config.SetPassword("ALTESPW");
     ASSERT_EQ(config.SaveKeys(), 0);
     const auto stored = image->bytes;
@@ -136,7 +136,7 @@ TEST_F(PasswordChange, FailedWriteAndUndoKeepTheOldPasswordInMemoryAndInTheStore
 // The software library keeps the key of its last request. What it holds after each
 // operation under the master key or the unlock key: a block sent without a key is
 // encrypted under the zero key, not under either secret.
-TEST_F(PasswordChange, NoSecretKeyIsLeftInTheSoftwareLibrary) {
+TEST_F(PasswordProtection, NoSecretKeyIsLeftInTheSoftwareLibrary) {
     auto keyLeft = [] {
         Bytes block(8, 0);
         CRYPTPARAM request{block.data(), block.data(), nullptr, nullptr, 0, CP_ECB | CP_ENCRYPT, 1};
@@ -160,7 +160,7 @@ TEST_F(PasswordChange, NoSecretKeyIsLeftInTheSoftwareLibrary) {
     EXPECT_EQ(keyLeft(), zeroKeyBlock) << "LoadKeys";
 }
 
-TEST_F(PasswordChange, EncryptWithCheckValueEncryptsUnderTheCheckValue) {
+TEST_F(PasswordProtection, EncryptWithCheckValueEncryptsUnderTheCheckValue) {
     config.SetPassword("GEHEIM");
     Bytes block = keystest::FromHex("0011223344556677");
     const Bytes expected = keystest::DesEcb(BytesOf(config.checkValue, 8), block, false);

@@ -11,7 +11,7 @@
 
 #include <string>
 
-#include "tests/cli/keys_cli_runner.h"
+#include "tests/cli/velmcrypt_runner.h"
 
 namespace {
 

@@ -1,12 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <functional>
 #include <fcntl.h>
 #include <pty.h>
 #include <sys/stat.h>
 
 #include "app/cipher/result_codes.h"
-#include "tests/cli/cli_runner.h"
+#include "tests/cli/velmcrypt_runner.h"
 
 namespace {
 
@@ -32,7 +33,7 @@ std::size_t CountNames(const std::string &dir) {
 }
 
 struct Cli : ::testing::Test {
-    ProgramCopy program;
+    VelmcryptCopy program;
     std::string File(const std::string &name, const std::string &bytes) {
         std::string path = program / name;
         WriteFile(path, bytes);
@@ -165,9 +166,11 @@ TEST_F(Cli, ASealErrorKeepsTheFileOrDecryptsItOnRequest) {
 
     CliResult r = program.Run({"decrypt", kKeyArg, f});
     EXPECT_EQ(r.status, CRYPT_SEAL_MISMATCH);
-    EXPECT_TRUE(
-        Contains(r.err, "Dateisiegel-Fehler. Die Datei wurde manipuliert.\nDie Datei kann nicht"));
-    EXPECT_TRUE(Contains(r.err, "(Abbruch) ?\n" + f + "\n"));
+    // What --on-seal-error did, not the windowed program's question.
+    EXPECT_EQ(r.err, "Dateisiegel-Fehler. Die Datei wurde manipuliert.\nDie Datei kann nicht "
+                     "korrekt entschlüsselt werden.\n" +
+                         f + "\nDie verschlüsselte Datei wurde behalten (--on-seal-error=keep).\n");
+    EXPECT_FALSE(Contains(r.err, "Abbruch"));
     EXPECT_EQ(ReadFile(f), tampered);
     EXPECT_TRUE(Contains(ReadFile(program / "RODURADA.LOG"),
                          "MAC-Fehler: Schl\x81ssel: \"(Hex-Schl\x81ssel)\"  Datei: \"" + f));
@@ -176,6 +179,12 @@ TEST_F(Cli, ASealErrorKeepsTheFileOrDecryptsItOnRequest) {
     r = program.Run({"decrypt", "--on-seal-error=decrypt", kKeyArg, f});
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(ReadFile(f).size(), 5000u);
+    EXPECT_TRUE(Contains(r.err, "manipuliert.\nDie Datei kann nicht korrekt entschlüsselt "
+                                "werden.\n" +
+                                    f + "\nDie Datei wurde trotzdem entschlüsselt "
+                                        "(--on-seal-error=decrypt).\n"))
+        << r.err;
+    EXPECT_FALSE(Contains(r.err, "Abbruch"));
 }
 
 TEST_F(Cli, AFileWithoutSealNeedsNoSealCheckToDecrypt) {
@@ -183,7 +192,8 @@ TEST_F(Cli, AFileWithoutSealNeedsNoSealCheckToDecrypt) {
     ASSERT_EQ(program.Run({"encrypt", kKeyArg, f}).status, 0);
     CliResult r = program.Run({"decrypt", kKeyArg, f});
     EXPECT_EQ(r.status, CRYPT_NO_SEAL);
-    EXPECT_TRUE(Contains(r.err, "Zu der Datei wurde kein Dateisiegel gespeichert."));
+    EXPECT_EQ(r.err, "Zu der Datei wurde kein Dateisiegel gespeichert.\n" + f +
+                         "\nDie verschlüsselte Datei wurde behalten (--on-seal-error=keep).\n");
     EXPECT_EQ(ReadFile(f).size(), 64u + 16u);
     EXPECT_EQ(program.Run({"decrypt", "--no-seal-check", kKeyArg, f}).status, 0);
     EXPECT_EQ(ReadFile(f), "no seal here");
@@ -192,7 +202,8 @@ TEST_F(Cli, AFileWithoutSealNeedsNoSealCheckToDecrypt) {
 TEST_F(Cli, TheBoardRunsFromTheSettingsFile) {
     const std::string f = File("f.txt", Pattern(70000));
     // No settings file: no board to use.
-    CliResult r = program.Run({"encrypt", "--board", kKeyArg, f}, {"QUADWIN_BOARD=0x300"});
+    CliResult r =
+        program.RunWithEnvironment({"encrypt", "--board", kKeyArg, f}, {"QUADWIN_BOARD=0x300"});
     EXPECT_EQ(r.status, 1);
     EXPECT_TRUE(Contains(r.err, "RODURADA.INI"));
     std::string settings(16, '\0');
@@ -202,12 +213,104 @@ TEST_F(Cli, TheBoardRunsFromTheSettingsFile) {
     EXPECT_EQ(program.Run({"encrypt", "--board", kKeyArg, f}).status, 1);
     EXPECT_EQ(ReadFile(f), Pattern(70000));
 
-    r = program.Run({"encrypt", "--seal", "--board", kKeyArg, f}, {"QUADWIN_BOARD=0x300"});
+    r = program.RunWithEnvironment({"encrypt", "--seal", "--board", kKeyArg, f},
+                                   {"QUADWIN_BOARD=0x300"});
     ASSERT_EQ(r.status, 0) << r.err;
     // The board and the software library write and read the same files.
     EXPECT_EQ(program.Run({"check", "--for=decrypt", kKeyArg, f}).status, 0);
     EXPECT_EQ(program.Run({"decrypt", kKeyArg, f}).status, 0);
     EXPECT_EQ(ReadFile(f), Pattern(70000));
+}
+
+// A file name cannot drive the terminal: control characters in paths are shown escaped,
+// as `ls -b` shows them; and the log keeps one line for the file.
+TEST_F(Cli, PathsAreShownEscapedAndANewlineInANameGivesOneLogLine) {
+    const std::string missing = program / "a\nb\x1b[2J c\\d\xff.txt";
+    CliResult r = program.Run({"encrypt", kKeyArg, missing});
+    EXPECT_EQ(r.status, CRYPT_READ_ERROR);
+    EXPECT_EQ(r.err, "Lesefehler beim Bearbeiten der Datei:\n" + program.Dir().Path() +
+                         "a\\nb\\033[2J\\ c\\\\d\\377.txt\n");
+    const std::string named = File("zwei\nZeilen\r.txt", "x");
+    r = program.Run({"encrypt", kKeyArg, named});
+    EXPECT_EQ(r.status, 0) << r.err;
+    const std::string log = ReadFile(program / "RODURADA.LOG");
+    EXPECT_EQ(log, "Verschl\x81sselt mit: \"(Hex-Schl\x81ssel)\"  Datei: \"" + program.Dir().Path() +
+                       "zwei?Zeilen?.txt\"\r\n");
+}
+
+// "--" ends the options, --dir included: what follows is a file.
+TEST_F(Cli, DoubleDashEndsEveryOption) {
+    CliResult r = program.Run({"encrypt", kKeyArg, "--", "--dir=/nowhere/x"});
+    EXPECT_EQ(r.status, CRYPT_READ_ERROR) << r.err;
+    EXPECT_TRUE(Contains(r.err, "--dir=/nowhere/x")) << r.err;
+    const std::string f = File("--seal", "data");
+    r = program.Run({"encrypt", "--dir=" + program.Dir().Path(), kKeyArg, "--", f});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(ReadFile(f).size(), 64u + 8u);
+}
+
+// Code 100 says on a further line why the file may not be processed.
+TEST_F(Cli, CodeHundredSaysWhy) {
+    const std::string plain = File("plain.txt", "data");
+    const std::string link = program / "link.txt", folder = program / "ordner",
+                      fifo = program / "fifo", twice = program / "zweimal.txt",
+                      large = program / "gross.bin", temp = File("brief.txt~", "x");
+    std::filesystem::create_symlink(plain, link);
+    std::filesystem::create_directory(folder);
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    std::filesystem::create_hard_link(File("eins.txt", "data"), twice);
+    WriteFile(large, "");
+    std::filesystem::resize_file(large, 0x100000000ULL); // sparse: takes no room
+    const struct {
+        std::string path;
+        const char *why;
+    } cases[] = {
+        {link, "Die Datei ist eine symbolische Verknüpfung."},
+        {folder, "Die Datei ist ein Ordner."},
+        {fifo, "Die Datei ist ein Gerät, eine FIFO oder ein Socket."},
+        {twice, "Die Datei hat mehrere harte Verknüpfungen."},
+        {large, "Die Datei ist 4 GiB groß oder größer."},
+        {temp, "Der Name ist der einer temporären oder einer Sicherungsdatei (~ oder .tmp)."},
+    };
+    for (const auto &c : cases) {
+        CliResult r = program.Run({"encrypt", kKeyArg, c.path});
+        EXPECT_EQ(r.status, CRYPT_TEMP_NAME) << c.path;
+        EXPECT_EQ(r.err, "Fehler beim Bearbeiten der Datei:\n" + c.path + "\n" + c.why + "\n");
+    }
+    EXPECT_EQ(ReadFile(plain), "data");
+}
+
+// The log is a regular file or nothing: no line goes through a link, a FIFO or a folder
+// in its place; every file is still done, and the run ends with 1 after the message.
+TEST_F(Cli, ALogThatIsNoRegularFileTakesNoLineAndFailsTheRun) {
+    const std::string log = program / "RODURADA.LOG", target = program / "elsewhere";
+    struct Case {
+        const char *what;
+        std::function<void()> make;
+    } cases[] = {
+        {"a symbolic link", [&] { std::filesystem::create_symlink(target, log); }},
+        {"a dangling symbolic link",
+         [&] { std::filesystem::create_symlink(program / "nowhere", log); }},
+        {"a FIFO", [&] { ASSERT_EQ(::mkfifo(log.c_str(), 0600), 0); }},
+        {"a folder", [&] { std::filesystem::create_directory(log); }},
+    };
+    for (const auto &c : cases) {
+        WriteFile(target, "not a log");
+        c.make();
+        const std::string a = File("a.txt", "one"), b = File("b.txt", "two");
+        CliResult r = program.Run({"encrypt", kKeyArg, a, b});
+        EXPECT_EQ(r.status, 1) << c.what;
+        EXPECT_EQ(r.err, "Fehler beim Schreiben der LOG-Datei.\nDie LOG-Datei wird nicht weiter "
+                         "beschrieben\n")
+            << c.what;
+        EXPECT_EQ(ReadFile(a).size(), 64u + 8u) << c.what;
+        EXPECT_EQ(ReadFile(b).size(), 64u + 8u) << c.what;
+        EXPECT_EQ(ReadFile(target), "not a log") << c.what;
+        EXPECT_FALSE(std::filesystem::exists(program / "nowhere")) << c.what;
+        std::filesystem::remove(log);
+        std::filesystem::remove(a);
+        std::filesystem::remove(b);
+    }
 }
 
 TEST_F(Cli, AnotherProgramDirectoryTakesTheLog) {
@@ -227,7 +330,7 @@ TEST_F(Cli, AnotherProgramDirectoryTakesTheLog) {
 namespace {
 
 // Starts velmcrypt with fd as its standard error (and the test's own input and output).
-pid_t StartWithStandardError(const ProgramCopy &program, const std::vector<std::string> &args,
+pid_t StartWithStandardError(const VelmcryptCopy &program, const std::vector<std::string> &args,
                              int fd) {
     pid_t pid = ::fork();
     if (pid == 0) {
@@ -246,7 +349,7 @@ pid_t StartWithStandardError(const ProgramCopy &program, const std::vector<std::
 }
 
 // Runs velmcrypt with its standard error on a pseudo-terminal; returns what it wrote there.
-std::string RunOnTerminal(const ProgramCopy &program, const std::vector<std::string> &args) {
+std::string RunOnTerminal(const VelmcryptCopy &program, const std::vector<std::string> &args) {
     int master = -1, slave = -1;
     if (::openpty(&master, &slave, nullptr, nullptr, nullptr) != 0)
         return "no terminal";

@@ -7,7 +7,7 @@
 #include <functional>
 #include <string>
 
-#include "tests/cli/keys_cli_runner.h"
+#include "tests/cli/velmcrypt_runner.h"
 
 namespace {
 
