@@ -414,7 +414,8 @@ TEST_F(Program, AKeyFileThatIsThereButUnusableEndsWithItsMessageAndOne) {
     for (const auto &c : cases) {
         c.make();
         const auto type = std::filesystem::symlink_status(path).type();
-        const std::string before = type == std::filesystem::file_type::regular ? ReadFile(path) : "";
+        const std::string before =
+            type == std::filesystem::file_type::regular ? ReadFile(path) : "";
         int code;
         ProgramRun run(dir.Path());
         run.Note();

@@ -132,6 +132,18 @@ TEST(VerticalList, ShowsEntryTextAsItStandsTildeIncluded) {
     EXPECT_EQ(rig.list->EntryText(0), "RODURADA.KE~");
 }
 
+TEST(VerticalList, ControlCharactersInAnEntryShowAsQuestionMarks) {
+    ListRig rig({1, 1, 20, 3});
+    const std::string newline = "brief\nneu.txt", escape = "\x1b[2Jalt", c1 = "a\u0085b\tc";
+    rig.list->SetEntries(std::vector<std::string>{newline, escape, c1});
+    rig.Show();
+    rig.Run();
+    EXPECT_EQ(rig.kit.display.Row(1), "  brief?neu.txt");
+    EXPECT_EQ(rig.kit.display.Row(2), "  ?[2Jalt");
+    EXPECT_EQ(rig.kit.display.Row(3), "  a?b?c");
+    EXPECT_EQ(rig.list->EntryText(0), newline) << "the name itself is kept";
+}
+
 TEST(VerticalList, ShortensAWideTextAtItsStartAndKeepsItWhole) {
     ListRig rig({1, 1, 20, 3}, 0, true);
     const std::string path = "/home/anna/briefe/anna.txt"; // 26 characters
