@@ -410,6 +410,17 @@ TEST(CryptDialog, TheKeyChooserPicksTheKeyByName) {
     EXPECT_EQ(std::memcmp(dialog.KeyValue(), engine_test::kOtherKey, 8), 0);
 }
 
+TEST(CryptDialog, AFullSixteenCharacterNameWithAnUmlautIsShownAndFoundWhole) {
+    DialogRig d;
+    d.AddKey("Hausschl\xFCssel-16", engine_test::kKey); // Windows-1252, 16 bytes, no zero
+    CryptDialog &dialog = d.Open();
+    EXPECT_EQ(d.Texts(CRYPT_KEY_CHOOSER).back(), "Hausschlüssel-16");
+    d.Post(CRYPT_KEY, "Hausschlüssel-16");
+    d.Run();
+    EXPECT_EQ(dialog.KeyIndex(), 2);
+    EXPECT_EQ(dialog.KeyName(), "Hausschl\xFCssel-16");
+}
+
 TEST(CryptDialog, KeysOnlyLetterSearchSpaceAndEnterInTheLists) {
     DialogRig d;
     for (const char *n : {"apfel", "banane", "birne", "Kiwi"})
