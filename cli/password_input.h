@@ -10,12 +10,12 @@
 
 enum class PasswordEntry {
     Ok,
-    EndOfInput, // nothing more to read
-    NotWin1252, // a character the Windows code page cannot hold, or a control character
-    TooLong,    // more than 16 characters
+    EndOfInput,  // nothing more to read
+    NotWin1252,  // a character the Windows code page cannot hold, or a control character
+    TooLong,     // more than 16 characters
     LineTooLong, // more than 1024 bytes before the line end
-    NoLineEnd,  // the input ended inside the line
-    NotHidden,  // the terminal would not switch echo off: nothing was read
+    NoLineEnd,   // the input ended inside the line
+    NotHidden,   // the terminal would not switch echo off: nothing was read
 };
 
 // Reads one password. `password` holds at most 16 bytes and is wiped by the caller.
