@@ -2,6 +2,7 @@
 
 #include "app/filecrypt/crypt_dialog.h"
 #include "app/keys/configuration.h"
+#include "app/keys/key_service_dialog.h"
 #include "app/shell/commands.h"
 #include "app/shell/crypt_configuration.h"
 #include "app/ui/message_window.h"
@@ -18,6 +19,8 @@ int CryptCommand(Configuration &config, int code) {
     return code;
 }
 
-int KeyServiceCommand(Configuration &, int code) {
+int KeyServiceCommand(Configuration &config, int code) {
+    KeyServiceDialog dialog(config);
+    dialog.Exec();
     return code;
 }

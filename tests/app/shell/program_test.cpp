@@ -517,7 +517,7 @@ TEST_F(Program, EncryptAndDecryptWithoutKeysSayWhereKeysAreMade) {
     run.Note();
     run.Menu(U'd', "e");
     run.Note();
-    run.Menu(U's', "d"); // the key service: not in this build, opens nothing
+    run.Menu(U's', "d"); // the key service opens with no key: it is where keys are made
     run.Look();
     EXPECT_EQ(run.Run(), 0);
     ASSERT_EQ(run.seen.size(), 3u);
@@ -525,7 +525,7 @@ TEST_F(Program, EncryptAndDecryptWithoutKeysSayWhereKeysAreMade) {
         "Fehler: Bitte erst Schlüssel definieren.\r\n(Menupunkt \"Schlüsseldienst\")";
     EXPECT_EQ(run.seen[0], want);
     EXPECT_EQ(run.seen[1], want);
-    EXPECT_EQ(run.seen[2], "VELM-Crypt für Windows 1.3");
+    EXPECT_EQ(run.seen[2], "Schlüsseldienst");
 }
 
 TEST_F(Program, TheHelpKeyTheHelpCommandAboutAndTheChipCardCommandsOpenTheirWindows) {
