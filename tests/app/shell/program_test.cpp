@@ -551,11 +551,11 @@ TEST_F(Program, AfterAKeyIsMadeInTheKeyServiceEncryptOpensTheCryptDialog) {
     run.Note(kit::KEY_ESC);
     run.Quit();
     EXPECT_EQ(run.Run(), 0);
-    EXPECT_EQ(run.seen, (std::vector<std::string>{
-                            "Fehler: Bitte erst Schlüssel definieren.\r\n(Menupunkt "
-                            "\"Schlüsseldienst\")",
-                            "Schlüsseldienst", "Schlüsseldienst", "Verschlüsselung",
-                            "Entschlüsselung"}));
+    EXPECT_EQ(run.seen,
+              (std::vector<std::string>{"Fehler: Bitte erst Schlüssel definieren.\r\n(Menupunkt "
+                                        "\"Schlüsseldienst\")",
+                                        "Schlüsseldienst", "Schlüsseldienst", "Verschlüsselung",
+                                        "Entschlüsselung"}));
     Configuration fresh(dir.Path());
     ASSERT_EQ(fresh.ReadKeyHeader(), 0);
     ASSERT_EQ(fresh.CheckPassword("GEHEIM1"), 1); // passwords count in upper case
