@@ -97,6 +97,8 @@ int LogOnToKeyFile(Configuration &config, const std::string &programDirectory,
         if (fits)
             break;
         std::fputs("velmcrypt: Falsches Passwort !\n", stderr);
+        if (!PasswordCanRetry())
+            return CLI_FAILURE;
         if (attempt == kAttempts) {
             std::fputs("velmcrypt: Zu viele Versuche bei der Passworteingabe.\n", stderr);
             return CLI_FAILURE;
