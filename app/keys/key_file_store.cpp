@@ -9,7 +9,6 @@
 #include "platform/dos/atomic_replace.h"
 #include "platform/dos/file_io.h"
 #include "platform/dos/file_system.h"
-#include "platform/dos/signal_hold.h"
 #include "shared/wipe.h"
 
 KeyFileStore::KeyFileStore(std::string programDirectory)
@@ -42,7 +41,6 @@ int KeyFileStore::Write(const KeyFileImage &image) {
     const std::string path = programDirectory_ + KEY_FILE_NAME;
     const std::string tempPath = programDirectory_ + KEY_TEMP_FILE_NAME;
     const std::string lockPath = programDirectory_ + PROGRAM_LOCK_FILE_NAME;
-    dos::SignalHold hold;
     const int result =
         dos::ReplaceFileIfUnchanged(lockPath, seen_, path, tempPath, image, KEYFILE_SIZE, S_IRUSR);
     if (result == dos::REPLACE_CHANGED)

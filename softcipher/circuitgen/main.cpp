@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr int kRestarts = 8;
+constexpr int kRestarts = 4;
 constexpr std::uint64_t kSeed = 0x5EED'DE5;
 
 circuitgen::SboxOutputs OutputsOf(int box) {

@@ -65,6 +65,7 @@ public:
         if (care & target & 1) return -1;
         if (const int found = Find(target, care); found >= 0) return found;
         if (const int found = FindOne(target, care); found >= 0) return found;
+        if (const int found = FindTwo(target, care); found >= 0) return found;
         if (depth > 12) return -1;
 
         std::vector<Choice> choices = Choices(selectors);
@@ -140,6 +141,37 @@ private:
     int FindOne(TruthTable target, TruthTable care) {
         const Gate g = ProbeOne(target, care);
         return g.op == Op::kInput ? -1 : Add(g.op, g.a, g.b);
+    }
+
+    // A gate a op h, a existing and h one gate of existing ones: for each a and op the
+    // cares of h follow (a and h covers the target, so h matters only where a is 1).
+    int FindTwo(TruthTable target, TruthTable care) {
+        const TruthTable ones = target & care;
+        const int n = static_cast<int>(gates_.size());
+        for (int a = 0; a < n; ++a) {
+            const TruthTable t = gates_[a].table;
+            struct Need {
+                Op op;
+                bool hFirst;
+                TruthTable hTarget, hCare;
+                bool possible;
+            };
+            const Need needs[] = {
+                {Op::kXor, false, target ^ t, care, true},
+                {Op::kAnd, false, target, care & t, (ones & ~t) == 0},
+                {Op::kOr, false, target, care & ~t, (t & care & ~target) == 0},
+                {Op::kAndNot, false, ~target, care & t, (ones & ~t) == 0},
+                {Op::kAndNot, true, target, care & ~t, (ones & t) == 0},
+            };
+            for (const Need &need : needs) {
+                if (!need.possible) continue;
+                const Gate h = ProbeOne(need.hTarget, need.hCare);
+                if (h.op == Op::kInput) continue;
+                const int hn = Add(h.op, h.a, h.b);
+                return need.hFirst ? Add(need.op, hn, a) : Add(need.op, a, hn);
+            }
+        }
+        return -1;
     }
 
     // Adds a gate unless one with the same function exists already.

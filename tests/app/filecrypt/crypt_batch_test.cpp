@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "app/cipher/result_codes.h"
 #include "app/filecrypt/crypt_batch.h"
 #include "app/filecrypt/crypt_engine.h"
-#include "app/cipher/result_codes.h"
 #include "app/resources/crypt_dialog_codes.h"
 #include "app/ui/message_window.h"
 #include "platform/dos/fault_file_system.h"
@@ -101,7 +101,8 @@ TEST_F(CryptBatch, AWrongKeyIsShownAndOkGoesOnWhileAbbruchEndsTheRun) {
         ASSERT_EQ(screens.size(), 1u);
         EXPECT_TRUE(Has(screens[0], "║ Falscher Schlüssel für die Datei: "));
         EXPECT_TRUE(Has(screens[0], "║ " + b + " ")) << screens[0];
-        EXPECT_FALSE(Has(screens[0], "Bitte warten")) << "progress window off while a message is up";
+        EXPECT_FALSE(Has(screens[0], "Bitte warten"))
+            << "progress window off while a message is up";
         EXPECT_EQ(ReadFile(a), "erste Datei");
         EXPECT_TRUE(StateOf(b) == bBefore);
         if (goOn)
@@ -147,6 +148,28 @@ TEST_F(CryptBatch, ALongPathIsProcessedAndLoggedWhole) {
     Run({path});
     EXPECT_EQ(Log(), LogLine(kEncryptedLead, path));
     EXPECT_NE(ReadFile(path), "tief");
+}
+
+// Names at the edges of what the file system allows: 255 bytes, dots, a newline. Each is
+// processed and logged on one line of its own, the newline written as '?'.
+TEST_F(CryptBatch, UnusualNamesAreProcessedAndLoggedOnOneLineEach) {
+    const std::string names[] = {std::string(251, 'n') + ".txt", "..punkte...txt.",
+                                 "zwei\nzeilen.txt"};
+    const std::string logged[] = {names[0], names[1], "zwei?zeilen.txt"};
+    std::vector<std::string> paths;
+    for (const std::string &n : names)
+        paths.push_back(File(n, "Inhalt"));
+    ASSERT_EQ(names[0].size(), 255u);
+    Run(paths);
+    EXPECT_TRUE(screens.empty());
+    std::string expected;
+    for (const std::string &n : logged)
+        expected += LogLine(kEncryptedLead, files.Path() + n);
+    EXPECT_EQ(Log(), expected);
+    for (const std::string &p : paths) {
+        ASSERT_EQ(DecryptOneFile(p, kKey, false, CIPHER_SOFTWARE), CRYPT_OK) << p;
+        EXPECT_EQ(ReadFile(p), "Inhalt");
+    }
 }
 
 // The log cannot be written: its message once, every file still processed, no further
@@ -362,7 +385,8 @@ TEST_F(CryptBatch, AWriteErrorInTheSecondFileIsShownAndOkFinishesTheThird) {
     EXPECT_TRUE(Has(screens[0], "║ Schreibfehler beim Bearbeiten der Datei: "));
     EXPECT_TRUE(Has(screens[0], "║ " + b + " "));
     EXPECT_TRUE(StateOf(b) == bBefore);
-    EXPECT_EQ(engine_test::NamesIn(files.Path()), (std::set<std::string>{"a.txt", "b.txt", "c.txt"}));
+    EXPECT_EQ(engine_test::NamesIn(files.Path()),
+              (std::set<std::string>{"a.txt", "b.txt", "c.txt"}));
     for (const std::string &p : {a, c}) {
         ASSERT_EQ(DecryptOneFile(p, kKey, false, CIPHER_SOFTWARE), CRYPT_OK);
         EXPECT_TRUE(ReadFile(p) == plain);

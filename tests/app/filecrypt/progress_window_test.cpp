@@ -56,7 +56,7 @@ TEST_F(ProgressWindowTest, TheGaugeRunsOverAllPassesOfTheFile) {
     struct Step {
         std::uint64_t done, total;
         int percent;
-    } steps[] = {{32768, 65536, 25}, {65536, 65536, 50}, {0, 65600, 50},
+    } steps[] = {{32768, 65536, 25}, {65536, 65536, 50},  {0, 65600, 50},
                  {32768, 65600, 74}, {65600, 65600, 100}, {65600, 65600, 100}};
     w.BeginFile("/tmp/a", 0, 1, 2);
     w.Update();
