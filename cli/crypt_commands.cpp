@@ -175,7 +175,10 @@ int RunCat(CliContext &context) {
                                        STDOUT_FILENO);
         if (r == CRYPT_OK)
             continue;
-        if (!quiet)
+        // A seal question is never asked here: the file is simply not shown.
+        if (!quiet && (r == CRYPT_SEAL_MISMATCH || r == CRYPT_NO_SEAL))
+            PrintSealAnswer(r, path, false);
+        else if (!quiet)
             PrintResultMessage(r, path);
         if (status == 0)
             status = r;

@@ -9,7 +9,7 @@
 namespace {
 
 constexpr std::uint64_t kLargeFile = 8u << 20;
-constexpr int kWidth = 30;
+constexpr int kWidth = 40;
 constexpr auto kRedraw = std::chrono::milliseconds(100);
 
 struct Progress {
@@ -36,7 +36,9 @@ std::string Size(std::uint64_t bytes) {
 void Draw(std::uint64_t done, std::uint64_t total) {
     const int percent = total == 0 ? 0 : static_cast<int>(done * 100 / total);
     const auto now = std::chrono::steady_clock::now();
-    if (g.drawn && (percent == g.lastPercent || now - g.lastDrawn < kRedraw))
+    // At most ten lines a second, but always the end of a pass.
+    const bool recent = g.drawn && now - g.lastDrawn < kRedraw;
+    if (recent && (percent == g.lastPercent || percent != 100))
         return;
     g.lastPercent = percent;
     g.lastDrawn = now;
