@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "app/keys/configuration.h"
-#include "app/keys/key_file_messages.h"
 #include "app/keys/key_change.h"
+#include "app/keys/key_file_messages.h"
 #include "app/keys/key_file_store.h"
 #include "app/keys/key_record.h"
 #include "app/keys/key_value.h"

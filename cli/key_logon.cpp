@@ -66,8 +66,7 @@ int LogOnAgain(Configuration &config, const SecretString &password) {
     return 0;
 }
 
-int LogOnToKeyFile(Configuration &config, const std::string &programDirectory,
-                   SecretString *kept) {
+int LogOnToKeyFile(Configuration &config, const std::string &programDirectory, SecretString *kept) {
     const int header = config.ReadKeyHeader();
     if (header == KEYFILE_UNUSABLE) {
         PrintKeyFileMessage(KEY_FILE_UNUSABLE_TEXT);

@@ -14,13 +14,13 @@
 
 enum class PasswordEntry {
     Ok,
-    EndOfInput, // nothing more to read
-    NotWin1252, // a character the Windows code page cannot hold, or a control character
-    TooLong,    // more than 16 characters
+    EndOfInput,  // nothing more to read
+    NotWin1252,  // a character the Windows code page cannot hold, or a control character
+    TooLong,     // more than 16 characters
     LineTooLong, // more than 1024 bytes before the line end
-    NoLineEnd,  // the input ended inside the line
-    NotHidden,  // the terminal would not switch echo off: nothing was read
-    InputTaken, // standard input carries the file list (--files-from=-)
+    NoLineEnd,   // the input ended inside the line
+    NotHidden,   // the terminal would not switch echo off: nothing was read
+    InputTaken,  // standard input carries the file list (--files-from=-)
 };
 
 // Reads one password. `password` holds at most 16 bytes and is wiped by the caller.

@@ -19,15 +19,13 @@ inline void SecureWipe(void *p, std::size_t n) {
 }
 
 // Wipes the whole buffer of a string, not only its text, and empties it.
-template <class Char>
-void WipeString(std::basic_string<Char> &s) {
+template <class Char> void WipeString(std::basic_string<Char> &s) {
     SecureWipe(s.data(), s.capacity() * sizeof(Char));
     s.clear();
 }
 
 // A fixed-size secret that is zeroed on construction and wiped on destruction.
-template <std::size_t N>
-struct SecretBytes {
+template <std::size_t N> struct SecretBytes {
     std::uint8_t b[N] = {};
     SecretBytes() = default;
     SecretBytes(const SecretBytes &) = delete;
@@ -41,8 +39,7 @@ struct SecretBytes {
 };
 
 // A plain value (a key record, say) that is zeroed on construction and wiped on destruction.
-template <class T>
-struct Wiped {
+template <class T> struct Wiped {
     static_assert(std::is_trivially_copyable_v<T>);
     T value{};
     Wiped() = default;
@@ -56,8 +53,7 @@ struct Wiped {
 // behind; the whole buffer is wiped when the text is cleared and when the string goes.
 // Work on the text through str(): an edit that outgrows the room leaves the old buffer
 // unwiped, so give the room the longest text needs.
-template <class Char>
-class BasicSecretString {
+template <class Char> class BasicSecretString {
   public:
     static constexpr std::size_t kDefaultRoom = 64;
 
@@ -68,8 +64,7 @@ class BasicSecretString {
         text_.append(text);
         WipeString(text);
     }
-    BasicSecretString(BasicSecretString &&other)
-        : BasicSecretString(std::move(other.text_)) {}
+    BasicSecretString(BasicSecretString &&other) : BasicSecretString(std::move(other.text_)) {}
     BasicSecretString(const BasicSecretString &) = delete;
     BasicSecretString &operator=(const BasicSecretString &) = delete;
     BasicSecretString &operator=(BasicSecretString &&) = delete;

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cstring>
 #include <fcntl.h>
+#include <optional>
 #include <sys/stat.h>
 
+#include "app/cipher/chain_cipher.h"
 #include "app/cipher/cipher_select.h"
 #include "app/cipher/result_codes.h"
 #include "app/filecrypt/file_seal.h"
@@ -35,10 +37,16 @@ std::uint64_t FileSize(int fd) {
     return dos::Fs().Fstat(fd, &st) == 0 ? static_cast<std::uint64_t>(st.st_size) : 0;
 }
 
+// The seal has a thread of its own beside the data chain for software runs long enough
+// to repay starting one.
+bool SealThreadPays(std::uint16_t cipher, std::uint64_t bytes) {
+    return cipher == CIPHER_SOFTWARE && bytes >= 4 * CRYPT_CHUNK_SIZE;
+}
+
 } // namespace
 
 int EncryptData(int plain, int out, CRYPTHEADER &header, const std::uint8_t *fileKey,
-                std::uint16_t cipher, bool withSeal, std::uint8_t *buffer,
+                std::uint16_t cipher, bool withSeal, std::uint8_t *work,
                 const CryptProgress &progress) {
     SecretBytes<8> seed, iv;
     dos::FillFromSystemRandom(seed.data(), seed.size());
@@ -54,12 +62,15 @@ int EncryptData(int plain, int out, CRYPTHEADER &header, const std::uint8_t *fil
     SealChain seal(fileKey, iv.data(), cipher);
     if (withSeal && seal.AddHeader(header) != 0)
         return CRYPT_BOARD_ERROR;
-
-    SecretBytes<8> chain;
-    std::memcpy(chain.data(), iv.data(), kBlock);
     const std::uint64_t total = header.plainLength;
+    SealPipeline sealing(seal, withSeal && SealThreadPays(cipher, total));
+    ChainCipher data(cipher, fileKey, iv.data());
+
+    // The chunks take turns in the two halves of the work area: while the seal runs
+    // over one, the next is read and encrypted into the other.
     std::uint64_t done = 0;
-    while (done < total) {
+    for (std::size_t turn = 0; done < total; turn ^= 1) {
+        std::uint8_t *buffer = work + turn * CRYPT_CHUNK_SIZE;
         std::size_t want =
             static_cast<std::size_t>(std::min<std::uint64_t>(CRYPT_CHUNK_SIZE, total - done));
         ssize_t got = dos::ReadFull(plain, buffer, want);
@@ -67,20 +78,18 @@ int EncryptData(int plain, int out, CRYPTHEADER &header, const std::uint8_t *fil
             return CRYPT_READ_ERROR;
         std::size_t n = (want + kBlock - 1) / kBlock * kBlock;
         std::memset(buffer + want, 0, n - want);
-        if (CipherChain(cipher, fileKey, chain.data(), buffer,
-                        static_cast<std::uint16_t>(n / kBlock), CP_ENCRYPT) != 0)
+        if (data.Run(CP_ENCRYPT, buffer, buffer, n / kBlock) != 0)
             return CRYPT_BOARD_ERROR;
-        std::memcpy(chain.data(), buffer + n - kBlock, kBlock);
+        if (withSeal)
+            sealing.Submit(buffer, n);
         if (dos::WriteAll(out, buffer, n) != 0)
             return CRYPT_WRITE_ERROR;
-        if (withSeal && seal.Add(buffer, n) != 0)
-            return CRYPT_BOARD_ERROR;
         done += want;
         Report(progress, done, total);
     }
     if (!withSeal)
         return CRYPT_OK;
-    if (seal.Finish(header.seal) != 0)
+    if (sealing.Wait() != 0 || seal.Finish(header.seal) != 0)
         return CRYPT_BOARD_ERROR;
     return WriteHeaderAt0(out, header);
 }
@@ -117,32 +126,38 @@ int VerifySeal(int enc, const CRYPTHEADER &header, const std::uint8_t *fileKey,
 }
 
 int DecryptData(int enc, int out, std::uint32_t plainLength, const std::uint8_t *fileKey,
-                const std::uint8_t *iv, std::uint16_t cipher, std::uint8_t *buffer,
-                const CryptProgress &progress) {
+                const std::uint8_t *iv, std::uint16_t cipher, SealChain *seal,
+                std::uint8_t *work, const CryptProgress &progress) {
     if (dos::Fs().Seek(enc, static_cast<off_t>(CRYPT_HEADER_SIZE), SEEK_SET) < 0)
         return CRYPT_READ_ERROR;
-    SecretBytes<8> chain, next;
-    std::memcpy(chain.data(), iv, kBlock);
+    // The seal reads each chunk as it was read while the chunk is decrypted beside it.
+    std::uint8_t *const in = work;
+    std::uint8_t *const plain = work + CRYPT_CHUNK_SIZE;
+    std::optional<SealPipeline> sealing;
+    if (seal)
+        sealing.emplace(*seal, SealThreadPays(cipher, plainLength));
+    ChainCipher data(cipher, fileKey, iv);
     std::uint64_t remaining = plainLength;
     while (remaining > 0) {
-        ssize_t got = dos::ReadFull(enc, buffer, CRYPT_CHUNK_SIZE);
+        ssize_t got = dos::ReadFull(enc, in, CRYPT_CHUNK_SIZE);
         if (got < 0)
             return CRYPT_READ_ERROR;
+        if (sealing)
+            sealing->Submit(in, static_cast<std::size_t>(got));
         std::size_t whole = static_cast<std::size_t>(got) / kBlock * kBlock;
         if (whole == 0)
             break;
-        std::memcpy(next.data(), buffer + whole - kBlock, kBlock);
-        if (CipherChain(cipher, fileKey, chain.data(), buffer,
-                        static_cast<std::uint16_t>(whole / kBlock), CP_DECRYPT) != 0)
+        if (data.Run(CP_DECRYPT, in, plain, whole / kBlock) != 0)
             return CRYPT_BOARD_ERROR;
-        std::memcpy(chain.data(), next.data(), kBlock);
         std::size_t w = static_cast<std::size_t>(std::min<std::uint64_t>(whole, remaining));
-        if (dos::WriteAll(out, buffer, w) != 0)
+        if (dos::WriteAll(out, plain, w) != 0)
             return CRYPT_WRITE_ERROR;
         remaining -= w;
         Report(progress, plainLength - remaining, plainLength);
+        if (sealing && sealing->Wait() != 0)
+            return CRYPT_BOARD_ERROR;
         if (whole < CRYPT_CHUNK_SIZE)
             break;
     }
-    return CRYPT_OK;
+    return sealing ? sealing->Wait() : CRYPT_OK;
 }

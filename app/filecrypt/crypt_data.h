@@ -1,7 +1,8 @@
-// The engine's passes over file data, 32 KB at a time through one caller-owned buffer:
+// The engine's passes over file data, 32 KB at a time through one caller-owned work area:
 // encrypting a plain file into a new encrypted file (its seal computed on the way),
-// checking the seal of an encrypted file, and decrypting one. Each returns 0 or a
-// result code and never touches a file other than the two descriptors it is given.
+// checking the seal of an encrypted file, and decrypting one (its seal checked on the
+// way). Each returns 0 or a result code and never touches a file other than the two
+// descriptors it is given.
 #ifndef VELM_APP_FILECRYPT_CRYPT_DATA_H
 #define VELM_APP_FILECRYPT_CRYPT_DATA_H
 
@@ -11,8 +12,11 @@
 
 #include "app/filecrypt/cryptheader.h"
 
-// The size of the engine's data buffer and of every chunk it reads.
+// The size of every chunk the engine reads, and of its work area: two chunks.
 inline constexpr std::size_t CRYPT_CHUNK_SIZE = 32768;
+inline constexpr std::size_t CRYPT_WORK_SIZE = 2 * CRYPT_CHUNK_SIZE;
+
+class SealChain;
 
 // Called after every chunk with the bytes done so far and the bytes of the whole pass.
 // It carries whatever it needs of its caller; an empty function reports nothing.
@@ -22,7 +26,7 @@ using CryptProgress = std::function<void(std::uint64_t done, std::uint64_t total
 // FF when withSeal), the padded CBC data of header.plainLength bytes read from plain,
 // and the seal. CRYPT_READ_ERROR when plain ends early.
 int EncryptData(int plain, int out, CRYPTHEADER &header, const std::uint8_t *fileKey,
-                std::uint16_t cipher, bool withSeal, std::uint8_t *buffer,
+                std::uint16_t cipher, bool withSeal, std::uint8_t *work,
                 const CryptProgress &progress);
 
 // Checks the stored seal of the encrypted file enc against its header, file key and
@@ -33,9 +37,10 @@ int VerifySeal(int enc, const CRYPTHEADER &header, const std::uint8_t *fileKey,
                const CryptProgress &progress);
 
 // Decrypts the data part of enc from iv and writes at most plainLength bytes to out;
-// bytes of an incomplete last block cannot be decrypted and are not written.
+// bytes of an incomplete last block cannot be decrypted and are not written. A seal
+// given (its header already added) is fed every byte read on the way.
 int DecryptData(int enc, int out, std::uint32_t plainLength, const std::uint8_t *fileKey,
-                const std::uint8_t *iv, std::uint16_t cipher, std::uint8_t *buffer,
-                const CryptProgress &progress);
+                const std::uint8_t *iv, std::uint16_t cipher, SealChain *seal,
+                std::uint8_t *work, const CryptProgress &progress);
 
 #endif

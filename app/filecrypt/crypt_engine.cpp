@@ -20,6 +20,7 @@
 #include "app/filecrypt/cryptheader.h"
 #include "app/filecrypt/file_checks.h"
 #include "app/filecrypt/file_replace.h"
+#include "app/filecrypt/file_seal.h"
 #include "app/filecrypt/output_file.h"
 #include "platform/dos/attributes.h"
 #include "platform/dos/extended_attributes.h"
@@ -31,12 +32,13 @@
 namespace {
 
 // One operation's hold on its file: the file open and locked, its status when it was
-// opened (what the run read), and the new contents.
+// opened (what the run read), and the new contents, with whether they are complete.
 struct FileRun {
     std::string path;
     dos::ScopedFd input;
     struct stat read {};
     OutputFile output;
+    bool outputDecrypted = false;
 };
 
 // What lives from one call to the next: the header record of the file in hand, the
@@ -52,16 +54,16 @@ struct EngineState {
 EngineState &gState = *new EngineState;
 CryptProgress gProgress;
 
-// The 32 KB data buffer of one operation; it held plain text and is wiped when freed.
+// The work area of one operation; it held plain text and is wiped when freed.
 struct BufferWipe {
     void operator()(std::uint8_t *p) const {
-        SecureWipe(p, CRYPT_CHUNK_SIZE);
+        SecureWipe(p, CRYPT_WORK_SIZE);
         delete[] p;
     }
 };
 using DataBuffer = std::unique_ptr<std::uint8_t[], BufferWipe>;
 DataBuffer AllocateBuffer() {
-    return DataBuffer(new (std::nothrow) std::uint8_t[CRYPT_CHUNK_SIZE]);
+    return DataBuffer(new (std::nothrow) std::uint8_t[CRYPT_WORK_SIZE]);
 }
 
 // The start of every operation but the seal question's finish: the working copy of the
@@ -184,22 +186,60 @@ mode_t DecryptedMode(const CRYPTHEADER &header, const struct stat &enc) {
     return enc.st_mode & 07777;
 }
 
-// The data part and everything after it, common to DecryptOneFile and FinishSealQuestion:
-// decrypt into the output, finish it, and put it under the file's name.
-int DecryptAndReplace(FileRun &run, const std::uint8_t *fileKey, std::uint8_t *buffer,
-                      bool wipeOld) {
+// The end of every decryption once the output holds the plain text: the file must
+// still be as it was read; then the output is finished and put under the file's name.
+int ReplaceWithDecrypted(FileRun &run, bool wipeOld) {
+    if (!StillAsRead(run.input.Get(), run.read))
+        return CRYPT_READ_ERROR;
+    if (int r = FinishOutput(run, DecryptedMode(gState.header, run.read)))
+        return r;
+    return ReplaceWithOutput(run.path, run.input.Get(), run.read, run.output, wipeOld);
+}
+
+// Decrypts the data part into the output, checking the seal on the way when one is
+// given; an output made under a seal that does not match is kept for the question.
+int DecryptIntoOutput(FileRun &run, const std::uint8_t *fileKey, SealChain *seal,
+                      std::uint8_t *buffer) {
     const CRYPTHEADER &h = gState.header;
     if (!DataPartFits(h, run.read))
         return CRYPT_BAD_HEADER;
-    int r = DecryptData(run.input.Get(), run.output.Fd(), h.plainLength, fileKey, gState.iv,
-                        gState.cipher, buffer, gProgress);
-    if (r == CRYPT_OK && !StillAsRead(run.input.Get(), run.read))
-        r = CRYPT_READ_ERROR;
-    if (r == CRYPT_OK)
-        r = FinishOutput(run, DecryptedMode(h, run.read));
-    if (r != CRYPT_OK)
+    if (int r = DecryptData(run.input.Get(), run.output.Fd(), h.plainLength, fileKey, gState.iv,
+                            gState.cipher, seal, buffer, gProgress))
         return r;
-    return ReplaceWithOutput(run.path, run.input.Get(), run.read, run.output, wipeOld);
+    run.outputDecrypted = true;
+    if (!seal)
+        return CRYPT_OK;
+    std::uint8_t computed[8];
+    if (seal->Finish(computed) != 0)
+        return CRYPT_BOARD_ERROR;
+    return CompareSeal(h, computed);
+}
+
+// A sealed decryption: the seal is checked in the same pass that decrypts, and the
+// output replaces the file only when it matches. A data part that does not fit the
+// header is not decrypted at all; its seal alone is checked, in a pass of its own.
+int DecryptSealed(std::unique_ptr<FileRun> &run, const std::uint8_t *fileKey,
+                  std::uint8_t *buffer) {
+    const CRYPTHEADER &h = gState.header;
+    int r;
+    if (h.sealFlag == 0) {
+        r = CRYPT_NO_SEAL;
+    } else if (!DataPartFits(h, run->read)) {
+        r = VerifySeal(run->input.Get(), h, fileKey, gState.iv, gState.cipher, buffer,
+                       gProgress);
+        if (r == CRYPT_OK)
+            return CRYPT_BAD_HEADER;
+    } else {
+        SealChain seal(fileKey, gState.iv, gState.cipher);
+        r = seal.AddHeader(h);
+        if (r == CRYPT_OK)
+            r = DecryptIntoOutput(*run, fileKey, &seal, buffer);
+        if (r == CRYPT_OK)
+            return ReplaceWithDecrypted(*run, false);
+    }
+    if (r == CRYPT_SEAL_MISMATCH || r == CRYPT_NO_SEAL)
+        gState.question = std::move(run);
+    return r;
 }
 
 } // namespace
@@ -253,19 +293,12 @@ int DecryptOneFile(const std::string &path, const std::uint8_t *userKey, bool ch
     if (int r = StartOutput(*run, buffer))
         return r;
 
-    int outcome = CRYPT_OK;
-    if (checkSeal && gState.header.version >= 1) {
-        int r = VerifySeal(run->input.Get(), gState.header, key.data(), gState.iv, cipher,
-                           buffer.get(), gProgress);
-        if (r == CRYPT_SEAL_MISMATCH || r == CRYPT_NO_SEAL)
-            gState.question = std::move(run);
-        if (r != CRYPT_OK)
-            return r;
-    } else if (checkSeal) {
-        outcome = CRYPT_OLD_VERSION;
-    }
-    int r = DecryptAndReplace(*run, key.data(), buffer.get(), false);
-    return r != CRYPT_OK ? r : outcome;
+    if (checkSeal && gState.header.version >= 1)
+        return DecryptSealed(run, key.data(), buffer.get());
+    int r = DecryptIntoOutput(*run, key.data(), nullptr, buffer.get());
+    if (r == CRYPT_OK)
+        r = ReplaceWithDecrypted(*run, false);
+    return r == CRYPT_OK && checkSeal ? CRYPT_OLD_VERSION : r;
 }
 
 int DecryptOneFileTo(const std::string &path, const std::uint8_t *userKey, bool checkSeal,
@@ -332,5 +365,9 @@ int FinishSealQuestion(const std::string &path, const std::uint8_t *userKey, boo
     int r = SettleFileKey(gState.header, key.data(), gState.cipher);
     if (r != CRYPT_OK)
         return r == CRYPT_BOARD_ERROR ? r : CRYPT_READ_ERROR;
-    return DecryptAndReplace(*run, key.data(), buffer.get(), true);
+    // The output already made under the seal that did not match is used as it stands.
+    if (!run->outputDecrypted &&
+        (r = DecryptIntoOutput(*run, key.data(), nullptr, buffer.get())) != CRYPT_OK)
+        return r;
+    return ReplaceWithDecrypted(*run, true);
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <system_error>
 
 #include "app/cipher/cipher_select.h"
 #include "app/cipher/keycheck.h"
@@ -27,23 +28,18 @@ int CompareSeal(const CRYPTHEADER &header, const std::uint8_t *computed) {
 }
 
 SealChain::SealChain(const std::uint8_t *fileKey, const std::uint8_t *iv, std::uint16_t cipher)
-    : cipher_(cipher) {
-    std::memcpy(key_.data(), fileKey, 8);
-    std::memcpy(chain_.data(), iv, 8);
-}
+    : chain_(cipher, fileKey, iv) {}
 
-int SealChain::RunBlocks(std::uint8_t *data, std::size_t blocks) {
-    while (blocks > 0 && !failed_) {
-        std::uint16_t run = blocks < CIPHER_MAX_BLOCKS ? std::uint16_t(blocks) : CIPHER_MAX_BLOCKS;
-        if (CipherChain(cipher_, key_.data(), chain_.data(), data, run, CP_ENCRYPT) != 0) {
-            failed_ = true;
-            break;
-        }
-        data += std::size_t(run) * 8;
-        std::memcpy(chain_.data(), data - 8, 8);
+int SealChain::RunBlocks(const std::uint8_t *data, std::size_t blocks) {
+    constexpr std::size_t kRun = sizeof scratch_ / 8;
+    while (blocks > 0) {
+        const std::size_t run = std::min(blocks, kRun);
+        if (chain_.Run(CP_ENCRYPT, data, scratch_, run) != CRYPT_OK)
+            return CRYPT_BOARD_ERROR;
+        data += run * 8;
         blocks -= run;
     }
-    return failed_ ? CRYPT_BOARD_ERROR : CRYPT_OK;
+    return CRYPT_OK;
 }
 
 int SealChain::AddHeader(const CRYPTHEADER &header) {
@@ -52,11 +48,7 @@ int SealChain::AddHeader(const CRYPTHEADER &header) {
     return Add(image, sizeof image);
 }
 
-int SealChain::Add(std::uint8_t *data, std::size_t n) {
-    if (failed_)
-        return CRYPT_BOARD_ERROR;
-    if (n == 0)
-        return CRYPT_OK;
+int SealChain::Add(const std::uint8_t *data, std::size_t n) {
     if (pendingLength_ > 0) {
         std::size_t take = std::min(8 - pendingLength_, n);
         std::memcpy(pending_.data() + pendingLength_, data, take);
@@ -64,7 +56,7 @@ int SealChain::Add(std::uint8_t *data, std::size_t n) {
         data += take;
         n -= take;
         if (pendingLength_ < 8)
-            return CRYPT_OK;
+            return chain_.Failed() ? CRYPT_BOARD_ERROR : CRYPT_OK;
         pendingLength_ = 0;
         if (RunBlocks(pending_.data(), 1) != CRYPT_OK)
             return CRYPT_BOARD_ERROR;
@@ -74,7 +66,7 @@ int SealChain::Add(std::uint8_t *data, std::size_t n) {
     pendingLength_ = n % 8;
     if (pendingLength_ > 0)
         std::memcpy(pending_.data(), data + n - pendingLength_, pendingLength_);
-    return CRYPT_OK;
+    return chain_.Failed() ? CRYPT_BOARD_ERROR : CRYPT_OK;
 }
 
 int SealChain::Finish(std::uint8_t *seal) {
@@ -83,9 +75,71 @@ int SealChain::Finish(std::uint8_t *seal) {
         pendingLength_ = 0;
         RunBlocks(pending_.data(), 1);
     }
-    if (failed_)
+    if (chain_.Failed())
         return CRYPT_BOARD_ERROR;
-    std::memcpy(seal, chain_.data(), 8);
+    chain_.Chain(seal);
     OneWayValue(seal);
     return CRYPT_OK;
+}
+
+SealPipeline::SealPipeline(SealChain &chain, bool threaded) : chain_(chain) {
+    if (!threaded)
+        return;
+    try {
+        worker_ = std::thread(&SealPipeline::Work, this);
+    } catch (const std::system_error &) {
+        // No thread to be had: the chain runs in the caller's thread.
+    }
+}
+
+SealPipeline::~SealPipeline() {
+    if (!worker_.joinable())
+        return;
+    {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [this] { return !busy_; });
+        stop_ = true;
+    }
+    changed_.notify_all();
+    worker_.join();
+}
+
+void SealPipeline::Submit(const std::uint8_t *data, std::size_t n) {
+    if (!worker_.joinable()) {
+        if (result_ == 0)
+            result_ = chain_.Add(data, n);
+        return;
+    }
+    {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [this] { return !busy_; });
+        data_ = data;
+        length_ = n;
+        busy_ = true;
+    }
+    changed_.notify_all();
+}
+
+int SealPipeline::Wait() {
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [this] { return !busy_; });
+    return result_;
+}
+
+void SealPipeline::Work() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        changed_.wait(lock, [this] { return busy_ || stop_; });
+        if (!busy_)
+            return;
+        const std::uint8_t *data = data_;
+        const std::size_t n = length_;
+        lock.unlock();
+        const int r = chain_.Add(data, n);
+        lock.lock();
+        if (result_ == 0)
+            result_ = r;
+        busy_ = false;
+        changed_.notify_all();
+    }
 }

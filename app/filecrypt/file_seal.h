@@ -1,12 +1,18 @@
 // The file seal: a CBC-MAC under the file key, from the initial value, over the header
 // (with seal zero) and the stored data part, finished by OneWayValue. SealChain is fed
-// chunk by chunk in any sizes and gives the same seal as one pass over the whole file.
+// chunk by chunk in any sizes and gives the same seal as one pass over the whole file;
+// SealPipeline runs it beside the data chain, on a second thread where that pays.
 #ifndef VELM_APP_FILECRYPT_FILE_SEAL_H
 #define VELM_APP_FILECRYPT_FILE_SEAL_H
 
 #include <cstddef>
 #include <cstdint>
 
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+#include "app/cipher/chain_cipher.h"
 #include "app/filecrypt/cryptheader.h"
 #include "shared/wipe.h"
 
@@ -30,22 +36,51 @@ class SealChain {
 
     // Adds the header as it stands during sealing (SealImage).
     int AddHeader(const CRYPTHEADER &header);
-    // Adds n bytes. The chain is run in place: data is work space and holds no useful
-    // bytes afterwards. Returns 0 or CRYPT_BOARD_ERROR (and so does every later call).
-    int Add(std::uint8_t *data, std::size_t n);
+    // Adds n bytes, which it only reads. Returns 0 or CRYPT_BOARD_ERROR (and so does
+    // every later call).
+    int Add(const std::uint8_t *data, std::size_t n);
     // Fills an unfinished last block with zero bytes, runs it, and writes
     // OneWayValue(chain) to seal (8 bytes). Returns 0 or CRYPT_BOARD_ERROR.
     int Finish(std::uint8_t *seal);
 
   private:
-    int RunBlocks(std::uint8_t *data, std::size_t blocks);
+    int RunBlocks(const std::uint8_t *data, std::size_t blocks);
 
-    SecretBytes<8> key_;
-    SecretBytes<8> chain_;
+    ChainCipher chain_;
     SecretBytes<8> pending_;
     std::size_t pendingLength_ = 0;
-    std::uint16_t cipher_;
-    bool failed_ = false;
+    // Where the chain's outputs go; only the last block of the last run counts.
+    std::uint8_t scratch_[4096];
+};
+
+// Feeds a SealChain with chunks while the caller goes on with other work. A threaded
+// pipeline runs the chain on a thread of its own (software chains only: the board takes
+// one request at a time); otherwise Submit runs it at once. The bytes submitted must
+// stay unchanged until the next Submit or Wait returns.
+class SealPipeline {
+  public:
+    SealPipeline(SealChain &chain, bool threaded);
+    ~SealPipeline();
+    SealPipeline(const SealPipeline &) = delete;
+    SealPipeline &operator=(const SealPipeline &) = delete;
+
+    // Waits for the chunk before, then hands data on.
+    void Submit(const std::uint8_t *data, std::size_t n);
+    // Waits until every chunk submitted is in the chain: 0 or CRYPT_BOARD_ERROR.
+    int Wait();
+
+  private:
+    void Work();
+
+    SealChain &chain_;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    const std::uint8_t *data_ = nullptr;
+    std::size_t length_ = 0;
+    bool busy_ = false;
+    bool stop_ = false;
+    int result_ = 0;
+    std::thread worker_;
 };
 
 #endif

@@ -22,6 +22,9 @@ std::int16_t CheckBoardAtStartup(Configuration &config) {
 }
 
 std::int16_t SaveBoardSettings(Configuration &config, const BoardSettingsRecord &record) {
-    const int result = WriteBoardSettingsFile(config.programDirectory, record, config.settingsFileSeen);
-    return static_cast<std::int16_t>(result == BOARD_SETTINGS_CHANGED ? result : result == 0 ? 0 : -1);
+    const int result =
+        WriteBoardSettingsFile(config.programDirectory, record, config.settingsFileSeen);
+    if (result == BOARD_SETTINGS_CHANGED)
+        return BOARD_SETTINGS_CHANGED;
+    return result == 0 ? 0 : -1;
 }

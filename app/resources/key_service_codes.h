@@ -13,11 +13,16 @@ inline constexpr int KEYSERVICE_KEY_LIST = 161;          // one entry per key, i
 inline constexpr int KEYSERVICE_GENERATE_BUTTON = 169;   // enabled only in entry mode 2
 inline constexpr int KEYSERVICE_MODE_BUTTON_FIRST = 172; // + entry mode 0, 1, 2
 inline constexpr int KEYSERVICE_NAME_FIELD = 196;        // name of the new key
+// Where the dialog puts the fields it makes itself: the definition holds a field of the
+// same place in each spot, which the dialog replaces by the field of the current form.
+inline constexpr int KEYSERVICE_VALUE_DISPLAY = 162; // value of the chosen key
+inline constexpr int KEYSERVICE_VALUE_FIELD = 175;   // value of the new key
 
 static_assert(AllDistinct({KEYSERVICE_DELETE_BUTTON, KEYSERVICE_KEY_LIST,
                            KEYSERVICE_GENERATE_BUTTON, KEYSERVICE_MODE_BUTTON_FIRST,
                            KEYSERVICE_MODE_BUTTON_FIRST + 1, KEYSERVICE_MODE_BUTTON_FIRST + 2,
-                           KEYSERVICE_NAME_FIELD}));
+                           KEYSERVICE_NAME_FIELD, KEYSERVICE_VALUE_DISPLAY,
+                           KEYSERVICE_VALUE_FIELD}));
 
 // Events.
 inline constexpr CodeRange KEYSERVICE_CODES{10600, 10699};

@@ -1,6 +1,6 @@
-// The commands that open the program's main work: encrypt and decrypt need at least one
-// key; without one they say where keys are made. The crypt dialog and the key service
-// are not in this build yet: with keys, the commands open nothing.
+// The commands that open the program's main work: encrypt and decrypt open the crypt
+// dialog in its form, modally, and need at least one key; without one they say where
+// keys are made. The key service opens also with no key: it is where the first key is made.
 #ifndef VELM_APP_SHELL_CRYPT_COMMANDS_H
 #define VELM_APP_SHELL_CRYPT_COMMANDS_H
 

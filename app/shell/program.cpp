@@ -2,6 +2,7 @@
 
 #include <ctime>
 
+#include "app/filecrypt/crypt_dialog.h"
 #include "app/keys/configuration.h"
 #include "app/keys/random_block.h"
 #include "app/resources/window_names.h"
@@ -31,6 +32,7 @@ int RunProgram(std::unique_ptr<kit::Display> display, const std::string &program
     auto windows = std::make_unique<kit::WindowManager>(*display, *events, ConfirmExit);
 
     RegisterMainWindowFunctions(); // before the window file names them
+    RegisterCryptDialogFunctions();
     auto storage =
         std::make_unique<kit::Storage>(WindowFilePath(programDirectory), ProgramWindowNames());
     if (storage->Error() != 0) {

@@ -13,7 +13,10 @@ std::int16_t RunFirstRun(Configuration &config) {
     if (!EnterNewPassword(config))
         return 0;
     if (config.SaveKeys() != 0) {
-        MessageWindow failed("Fehler", "EXCLAMATION", MSGBTN_OK, "%s", FIRST_KEY_FILE_FAILED_TEXT);
+        // Another program may have made its key file while the password was typed here.
+        MessageWindow failed("Fehler", "EXCLAMATION", MSGBTN_OK, "%s",
+                             config.KeyFileChanged() ? KEY_FILE_CHANGED_TEXT
+                                                     : FIRST_KEY_FILE_FAILED_TEXT);
         RunMessage(failed);
         return 0;
     }

@@ -80,9 +80,9 @@ int ReplaceFileAtomically(const std::string &path, const std::string &tempPath, 
     return FsyncDirectoryOf(path);
 }
 
-int ReplaceFileIfUnchanged(const std::string &lockPath, FileSnapshot &seen,
-                           const std::string &path, const std::string &tempPath,
-                           const void *data, std::size_t n, mode_t mode) {
+int ReplaceFileIfUnchanged(const std::string &lockPath, FileSnapshot &seen, const std::string &path,
+                           const std::string &tempPath, const void *data, std::size_t n,
+                           mode_t mode) {
     ExclusiveLock lock(lockPath);
     if (!lock.Held())
         return -1;

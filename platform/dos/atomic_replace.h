@@ -44,9 +44,9 @@ int ReplaceFileAtomically(const std::string &path, const std::string &tempPath, 
 // file is never touched outside the lock. 0 (then `seen` shows the new contents), -1 with
 // errno, or REPLACE_CHANGED with nothing written. Signals are held only from the making
 // of the temporary file on, never while the lock is waited for.
-int ReplaceFileIfUnchanged(const std::string &lockPath, FileSnapshot &seen,
-                           const std::string &path, const std::string &tempPath,
-                           const void *data, std::size_t n, mode_t mode);
+int ReplaceFileIfUnchanged(const std::string &lockPath, FileSnapshot &seen, const std::string &path,
+                           const std::string &tempPath, const void *data, std::size_t n,
+                           mode_t mode);
 
 } // namespace dos
 

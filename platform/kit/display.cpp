@@ -24,6 +24,8 @@ void Display::ResizeGrid(int columns, int lines) {
 void Display::Put(int column, int row, char32_t ch, Paint paint) {
     if (column < 0 || row < 0 || column >= columns_ || row >= lines_)
         return;
+    if (ch < U' ' || (ch >= 0x7F && ch < 0xA0))
+        ch = U'?';
     cells_[static_cast<std::size_t>(row) * static_cast<std::size_t>(columns_) +
            static_cast<std::size_t>(column)] = Cell{ch, paint};
 }

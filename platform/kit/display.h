@@ -71,7 +71,9 @@ class Display {
     static constexpr int CellWidth() { return 1; }
     static constexpr int CellHeight() { return 1; }
 
-    // Painting into the cell grid; outside the grid nothing happens.
+    // Painting into the cell grid; outside the grid nothing happens. A control character
+    // (a file name may hold a newline or an escape) is shown as '?', so that no text can
+    // move the terminal's cursor or change its state.
     void Put(int column, int row, char32_t ch, Paint paint);
     void SetPaint(int column, int row, Paint paint);
     const Cell &At(int column, int row) const;

@@ -3,6 +3,7 @@
 
 #include "platform/kit/environment.h"
 #include "platform/kit/text_cells.h"
+#include "shared/wipe.h"
 
 #include <algorithm>
 
@@ -67,6 +68,19 @@ void VerticalList::RemoveEntry(int index) {
         --current_;
     anchor_ = -1;
     ScrollTo(top_);
+}
+
+void VerticalList::BlankEntries(std::size_t width) {
+    const std::string blanks(width, ' ');
+    for (Row &row : rows_) {
+        if (row.object) {
+            row.object->SetText(blanks);
+            continue;
+        }
+        std::string &text = row.entry.text;
+        SecureWipe(text.data(), text.capacity());
+        text.assign(blanks);
+    }
 }
 
 void VerticalList::ClearEntries() {

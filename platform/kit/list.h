@@ -56,6 +56,9 @@ class VerticalList : public Object {
     void RemoveEntry(int index);
     // Removes every entry, child objects included.
     void ClearEntries();
+    // Overwrites the storage of every entry's text (names that should leave no copy)
+    // and leaves `width` blanks in its place.
+    void BlankEntries(std::size_t width);
     int EntryCount() const { return static_cast<int>(rows_.size()); }
     const std::string &EntryText(int index) const;
     unsigned EntryUserFlags(int index) const;

@@ -107,6 +107,23 @@ std::unique_ptr<Object> Object::Subtract(Object *child) {
     return out;
 }
 
+std::unique_ptr<Object> Object::Replace(Object *child, std::unique_ptr<Object> by) {
+    auto it = std::find_if(children_.begin(), children_.end(),
+                           [child](const auto &p) { return p.get() == child; });
+    if (it == children_.end() || !by)
+        return nullptr;
+    if (Window *w = TopWindow())
+        w->ForgetObject(child);
+    std::unique_ptr<Object> out = std::move(*it);
+    out->parent_ = nullptr;
+    ChildRemoved(out.get());
+    Object *raw = by.get();
+    raw->parent_ = this;
+    *it = std::move(by);
+    ChildAdded(raw);
+    return out;
+}
+
 Object *Object::Find(int wanted) const {
     for (const auto &c : children_) {
         if (c->number == wanted)

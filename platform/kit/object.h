@@ -138,6 +138,10 @@ class Object {
         return static_cast<T *>(Add(std::unique_ptr<Object>(std::move(child))));
     }
     std::unique_ptr<Object> Subtract(Object *child);
+    // Puts `by` in the place of `child` among the children (the Tab order and the drawing
+    // order keep that place) and returns `child`, taken out; nullptr, with nothing
+    // changed, when `child` is not a child or `by` is empty.
+    std::unique_ptr<Object> Replace(Object *child, std::unique_ptr<Object> by);
     const std::vector<std::unique_ptr<Object>> &Children() const { return children_; }
     // Depth-first search of the descendants (not the object itself).
     Object *Find(int number) const;

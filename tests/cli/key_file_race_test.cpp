@@ -24,8 +24,7 @@ namespace {
 using Args = std::vector<std::string>;
 
 // printf into a string (g++ 12 warns wrongly on some "text" + std::to_string(n)).
-template <class... T>
-std::string Text(const char *format, T... values) {
+template <class... T> std::string Text(const char *format, T... values) {
     char buffer[64];
     std::snprintf(buffer, sizeof buffer, format, values...);
     return buffer;
@@ -74,8 +73,8 @@ TEST_F(KeyFileRace, SixKeysAddedAtOnceAreAllThereAndTheFileIsAlwaysWhole) {
         std::vector<std::string> names;
         for (int k = 0; k < 6; ++k) {
             names.push_back(Text("R%dK%d", round, k));
-            runs.push_back(velm.Start({"keys", "add", names.back(), "--generate"}, Input("old"),
-                                      60));
+            runs.push_back(
+                velm.Start({"keys", "add", names.back(), "--generate"}, Input("old"), 60));
         }
         // A reader polling meanwhile.
         int reads = 0, broken = 0;

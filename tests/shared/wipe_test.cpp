@@ -7,8 +7,7 @@
 
 namespace {
 
-template <class Char>
-bool AllZero(const std::basic_string<Char> &s) {
+template <class Char> bool AllZero(const std::basic_string<Char> &s) {
     for (std::size_t i = 0; i < s.capacity(); ++i)
         if (s.data()[i] != Char{})
             return false;

@@ -1,7 +1,7 @@
 // velmcrypt against `openssl enc -des-cbc` on the same 256 MiB file in the same folder:
 // wall time of each run (median of three) and the peak memory of velmcrypt. Targets:
-// encryption without seal at most 1.0x OpenSSL's time, decryption at most 0.8x, sealed
-// encryption at most 2.0x, peak memory under 8 MiB.
+// encryption without seal at most 0.65x OpenSSL's time, decryption at most 0.25x, sealed
+// encryption and sealed decryption at most 0.75x, peak memory under 8 MiB.
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -56,7 +56,7 @@ double Median(std::vector<double> v) {
 
 void Report(const char *what, double seconds, double reference, double target) {
     double ratio = seconds / reference;
-    std::printf("%-34s %7.3f s   %5.2fx OpenSSL (target <= %.1fx)  %s\n", what, seconds, ratio,
+    std::printf("%-34s %7.3f s   %5.2fx OpenSSL (target <= %.2fx)  %s\n", what, seconds, ratio,
                 target, ratio <= target ? "ok" : "OVER TARGET");
 }
 
@@ -112,11 +112,10 @@ int main(int argc, char **argv) {
     std::printf("velmcrypt against openssl enc -des-cbc, %llu MiB in %s\n",
                 static_cast<unsigned long long>(size >> 20), work.c_str());
     std::printf("%-34s %7.3f s\n%-34s %7.3f s\n", "openssl encrypt", e, "openssl decrypt", d);
-    Report("velmcrypt encrypt", Median(enc), e, 1.0);
-    Report("velmcrypt decrypt --no-seal-check", Median(dec), d, 0.8);
-    Report("velmcrypt encrypt --seal", Median(sealEnc), e, 2.0);
-    std::printf("%-34s %7.3f s   %5.2fx OpenSSL decrypt (seal checked first)\n",
-                "velmcrypt decrypt (sealed)", Median(sealDec), Median(sealDec) / d);
+    Report("velmcrypt encrypt", Median(enc), e, 0.65);
+    Report("velmcrypt decrypt --no-seal-check", Median(dec), d, 0.25);
+    Report("velmcrypt encrypt --seal", Median(sealEnc), e, 0.75);
+    Report("velmcrypt decrypt (seal checked)", Median(sealDec), d, 0.75);
     std::printf("%-34s %7.2f MiB (target < 8 MiB)  %s\n", "velmcrypt peak memory", peak / 1024.0,
                 peak < 8 * 1024 ? "ok" : "OVER TARGET");
     fs::remove_all(work);

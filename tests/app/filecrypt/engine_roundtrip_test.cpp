@@ -49,7 +49,9 @@ TEST_P(RoundTrip, EncryptsToTheFormatAndDecryptsBack) {
 
 INSTANTIATE_TEST_SUITE_P(Lengths, RoundTrip,
                          ::testing::Combine(::testing::Values(1, 7, 8, 9, 32767, 32768, 32769,
-                                                              65536, 3 * 1024 * 1024 + 5),
+                                                              65535, 65536, 65537, 131071,
+                                                              131072, 131073, 163847,
+                                                              3 * 1024 * 1024 + 5),
                                             ::testing::Bool()));
 
 using Engine = EngineFixture;
@@ -269,6 +271,61 @@ TEST_F(Engine, TamperingWithASealedFileIsCaught) {
         }
         EXPECT_EQ(NamesIn(dir.Path()), OnlyTheFile());
     }
+}
+
+// The seal is checked in the pass that decrypts: a changed byte anywhere in the data
+// part leaves the file as it is, and decrypting anyway takes the output already made
+// without another pass over the data.
+TEST_F(Engine, TheOnePassSealCheckFindsAChangedByteAnywhere) {
+    for (const std::size_t length : {std::size_t{40000}, std::size_t{5 * 32768 + 3}}) {
+        const std::string plain = Pattern(length, 7);
+        MakeFile(plain, 0600);
+        ASSERT_EQ(EncryptOneFile(path, kKey, true, CIPHER_SOFTWARE), CRYPT_OK);
+        const std::string sealed = ReadFile(path);
+        for (const std::size_t offset : {std::size_t{64}, std::size_t{71}, sealed.size() / 2,
+                                         sealed.size() - 8, sealed.size() - 1}) {
+            SCOPED_TRACE(std::to_string(length) + " at " + std::to_string(offset));
+            std::string bad = sealed;
+            bad[offset] = static_cast<char>(bad[offset] ^ 0x40);
+            MakeFile(bad, 0444);
+            ASSERT_EQ(DecryptOneFile(path, kKey, true, CIPHER_SOFTWARE), CRYPT_SEAL_MISMATCH);
+            EXPECT_EQ(StateOf(path).bytes, bad);
+            EXPECT_EQ(NamesIn(dir.Path()), OnlyTheFile());
+
+            std::uint64_t reported = 0;
+            SetCryptProgress([&](std::uint64_t, std::uint64_t) { ++reported; });
+            const int finished = FinishSealQuestion(path, kKey, true);
+            SetCryptProgress(nullptr);
+            ASSERT_EQ(finished, CRYPT_OK);
+            EXPECT_EQ(reported, 0u);
+            const std::string after = ReadFile(path);
+            ASSERT_EQ(after.size(), plain.size());
+            // Only the two plain blocks the changed byte reaches differ.
+            const std::size_t block = (offset - 64) / 8 * 8;
+            EXPECT_EQ(after.substr(0, block), plain.substr(0, block));
+            if (block + 16 < plain.size()) {
+                EXPECT_EQ(after.substr(block + 16), plain.substr(block + 16));
+            }
+            EXPECT_NE(after.substr(block, 8), plain.substr(block, 8));
+        }
+    }
+}
+
+// A file changed between the seal question and "decrypt anyway" is not replaced by
+// the output made from its old contents.
+TEST_F(Engine, TheOutputMadeForTheSealQuestionServesOnlyTheUnchangedFile) {
+    MakeFile(Pattern(5 * 32768), 0600);
+    ASSERT_EQ(EncryptOneFile(path, kKey, true, CIPHER_SOFTWARE), CRYPT_OK);
+    std::string bad = ReadFile(path);
+    bad[1000] ^= 1;
+    MakeFile(bad, 0600);
+    ASSERT_EQ(DecryptOneFile(path, kKey, true, CIPHER_SOFTWARE), CRYPT_SEAL_MISMATCH);
+    std::string changed = bad;
+    changed[2000] ^= 1;
+    WriteFile(path, changed);
+    EXPECT_EQ(FinishSealQuestion(path, kKey, true), CRYPT_READ_ERROR);
+    EXPECT_EQ(ReadFile(path), changed);
+    EXPECT_EQ(NamesIn(dir.Path()), OnlyTheFile());
 }
 
 TEST_F(Engine, DecryptingAnywayAfterTheSealQuestionRestoresTheFile) {

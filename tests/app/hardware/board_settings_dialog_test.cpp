@@ -205,9 +205,8 @@ TEST(BoardSettingsDialog, ASettingsFileChangedByAnotherProgramIsKeptAndSaidSo) {
     bool shown = false;
     Choose(d.rig, U'3');
     Choose(d.rig, U'o');
-    d.rig.display.Step([&] {
-        shown = d.Shows("Die Init-Datei wurde inzwischen von einem anderen");
-    });
+    d.rig.display.Step(
+        [&] { shown = d.Shows("Die Init-Datei wurde inzwischen von einem anderen"); });
     d.rig.display.Key(kit::KEY_ENTER);
     d.Run();
     EXPECT_TRUE(shown);

@@ -141,7 +141,9 @@ TEST_F(KeyFileWriters, TheTemporaryFileIsWrittenOnlyUnderTheLock) {
         FileOp op;
         int n;
         const char *key;
-    } moments[] = {{FileOp::Open, 2, "A"}, {FileOp::Open, 3, "B"}, {FileOp::Write, 1, "C"},
+    } moments[] = {{FileOp::Open, 2, "A"},
+                   {FileOp::Open, 3, "B"},
+                   {FileOp::Write, 1, "C"},
                    {FileOp::Rename, 1, "D"}};
     for (auto [op, n, key] : moments) {
         Program a(dir.Path());

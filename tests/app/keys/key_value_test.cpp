@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <cstring>
+#include <random>
 #include <set>
 
 #include "app/keys/configuration.h"
 #include "app/keys/key_value.h"
+#include "app/keys/new_key.h"
 #include "tests/app/keys/keys_reference.h"
 
 namespace {
@@ -78,6 +81,54 @@ TEST(ExpandKeyValue, EveryByteHasOddParityAndCompressGivesTheBitsBack) {
         CompressKeyValue(key.data(), back.data());
         EXPECT_EQ(back, bits);
     }
+}
+
+TEST(CompressKeyValue, UndoesExpandForRandomValues) {
+    std::mt19937 random(20261222);
+    std::uniform_int_distribution<int> byte(0, 255);
+    Bytes bits(7), back(7);
+    for (int round = 0; round < 20000; ++round) {
+        for (auto &b : bits)
+            b = static_cast<std::uint8_t>(byte(random));
+        CompressKeyValue(Expand(bits).data(), back.data());
+        ASSERT_EQ(ToHex(back), ToHex(bits)) << "round " << round;
+    }
+}
+
+// The value of a new key as the key service makes it from typed digits: upper-cased,
+// parsed, expanded.
+class TypedValue : public ::testing::Test {
+  protected:
+    std::string KeyOf(std::string_view digits) {
+        KEYENTRY entry;
+        if (MakeNewKey(config, "K", KEY_ENTRY_HEX, digits, entry) != NewKeyResult::Ok)
+            return "refused";
+        return ToHex(Bytes(entry.value, entry.value + 8));
+    }
+    Configuration config{"/nonexistent/"};
+};
+
+TEST_F(TypedValue, TextsThatMeanTheSameGiveTheSameKey) {
+    const std::pair<const char *, const char *> same[] = {
+        {"123", "12"},                        // a last single digit is ignored
+        {"0123456789abcd", "0123456789ABCD"}, // lower case is upper case
+        {"fFfFfFfFfFfFfF", "FFFFFFFFFFFFFF"},
+        {"0123456789ABCDE", "0123456789ABCD"},
+    };
+    for (const auto &[text, meant] : same) {
+        EXPECT_NE(KeyOf(meant), "refused") << meant;
+        EXPECT_EQ(KeyOf(text), KeyOf(meant)) << text;
+    }
+    EXPECT_EQ(KeyOf("FF"), "FE80010101010101") << "two digits fill the first 8 key bits";
+}
+
+TEST_F(TypedValue, EveryRefusedText) {
+    for (const char *text :
+         {"", "0", "00", "00000000000000", "12G456789ABCDE", "12 3456789ABC", " 123456789ABCD",
+          "12\xE4"
+          "34567890AB",
+          "G0", "-1"})
+        EXPECT_EQ(KeyOf(text), "refused") << '"' << text << '"';
 }
 
 TEST(CompressKeyValue, IgnoresParityBits) {

@@ -113,6 +113,16 @@ class Program : public ::testing::Test {
         ASSERT_EQ(run.Run(), 0);
         ASSERT_TRUE(KeyFileExists());
     }
+    // Runs `program` as another process would, while the run in hand waits in one of its
+    // steps; its exit code, or -1.
+    static int InAnotherProcess(const std::function<int()> &program) {
+        const pid_t pid = ::fork();
+        if (pid == 0)
+            _exit(program());
+        int status = -1;
+        ::waitpid(pid, &status, 0);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
     // Whether a run takes `password` at the logon.
     bool LogonWorks(const std::string &password) {
         ProgramRun run(dir.Path());
@@ -163,6 +173,31 @@ TEST_F(Program, FirstRunMismatchStartsAgainAndACancelWritesNothing) {
     EXPECT_TRUE(Contains(run.seen[0], "Die Passworte stimmen nicht überein.")) << run.seen[0];
     EXPECT_EQ(prompt, "Bitte neues Passwort eingeben:");
     EXPECT_FALSE(KeyFileExists());
+}
+
+TEST_F(Program, AFirstRunThatAnotherProgramsFirstRunOvertookWritesNothing) {
+    ProgramRun run(dir.Path());
+    run.Line("geheim1");
+    int theirRun = -1;
+    run.At([&] { // a first run elsewhere, while this one asks
+        theirRun = InAnotherProcess([&] {
+            ProgramRun first(dir.Path());
+            first.Line("anders1");
+            first.Line("anders1");
+            first.Quit();
+            return first.Run();
+        });
+    });
+    std::string theirs;
+    run.At([&] { theirs = ReadFile(dir / "RODURADA.KEY"); });
+    run.Line("geheim1");
+    run.Note();
+    EXPECT_EQ(run.Run(), 0);
+    EXPECT_EQ(theirRun, 0);
+    ASSERT_EQ(run.seen.size(), 1u);
+    EXPECT_EQ(run.seen[0], std::string("Fehler: ") + KEY_FILE_CHANGED_TEXT);
+    EXPECT_EQ(ReadFile(dir / "RODURADA.KEY"), theirs);
+    EXPECT_TRUE(LogonWorks("anders1"));
 }
 
 TEST_F(Program, FirstRunWithAnUnwritableKeyFileEndsAfterItsMessage) {
@@ -379,7 +414,8 @@ TEST_F(Program, AKeyFileThatIsThereButUnusableEndsWithItsMessageAndOne) {
     for (const auto &c : cases) {
         c.make();
         const auto type = std::filesystem::symlink_status(path).type();
-        const std::string before = type == std::filesystem::file_type::regular ? ReadFile(path) : "";
+        const std::string before =
+            type == std::filesystem::file_type::regular ? ReadFile(path) : "";
         int code;
         ProgramRun run(dir.Path());
         run.Note();
@@ -409,8 +445,7 @@ TEST_F(Program, TheSecondOfTwoProgramsWritesNothingAfterTheFirstChangedThePasswo
     MakeKeyFile("geheim1");
     // The first program, run to its end while the second is open: it changes the password.
     auto firstProgram = [&] {
-        const pid_t pid = ::fork();
-        if (pid == 0) {
+        return InAnotherProcess([&] {
             ProgramRun first(dir.Path());
             first.Line("geheim1");
             first.Menu(U's', "p");
@@ -418,11 +453,8 @@ TEST_F(Program, TheSecondOfTwoProgramsWritesNothingAfterTheFirstChangedThePasswo
             first.Line("neues12");
             first.Line("neues12");
             first.Quit();
-            _exit(first.Run());
-        }
-        int status = -1;
-        ::waitpid(pid, &status, 0);
-        return status;
+            return first.Run();
+        });
     };
     std::string afterFirst;
     int firstStatus = -1;
@@ -442,7 +474,7 @@ TEST_F(Program, TheSecondOfTwoProgramsWritesNothingAfterTheFirstChangedThePasswo
     second.Note();
     second.Quit();
     EXPECT_EQ(second.Run(), 0);
-    EXPECT_TRUE(WIFEXITED(firstStatus) && WEXITSTATUS(firstStatus) == 0) << firstStatus;
+    EXPECT_EQ(firstStatus, 0);
     ASSERT_EQ(second.seen.size(), 3u);
     EXPECT_EQ(second.seen[0], std::string("Fehler: ") + KEY_FILE_CHANGED_TEXT);
     EXPECT_EQ(second.seen[1], "VELM-Crypt für Windows 1.3");
@@ -485,7 +517,7 @@ TEST_F(Program, EncryptAndDecryptWithoutKeysSayWhereKeysAreMade) {
     run.Note();
     run.Menu(U'd', "e");
     run.Note();
-    run.Menu(U's', "d"); // the key service: not in this build, opens nothing
+    run.Menu(U's', "d"); // the key service opens with no key: it is where keys are made
     run.Look();
     EXPECT_EQ(run.Run(), 0);
     ASSERT_EQ(run.seen.size(), 3u);
@@ -493,7 +525,7 @@ TEST_F(Program, EncryptAndDecryptWithoutKeysSayWhereKeysAreMade) {
         "Fehler: Bitte erst Schlüssel definieren.\r\n(Menupunkt \"Schlüsseldienst\")";
     EXPECT_EQ(run.seen[0], want);
     EXPECT_EQ(run.seen[1], want);
-    EXPECT_EQ(run.seen[2], "VELM-Crypt für Windows 1.3");
+    EXPECT_EQ(run.seen[2], "Schlüsseldienst");
 }
 
 TEST_F(Program, TheHelpKeyTheHelpCommandAboutAndTheChipCardCommandsOpenTheirWindows) {

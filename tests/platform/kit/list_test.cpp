@@ -132,6 +132,18 @@ TEST(VerticalList, ShowsEntryTextAsItStandsTildeIncluded) {
     EXPECT_EQ(rig.list->EntryText(0), "RODURADA.KE~");
 }
 
+TEST(VerticalList, ControlCharactersInAnEntryShowAsQuestionMarks) {
+    ListRig rig({1, 1, 20, 3});
+    const std::string newline = "brief\nneu.txt", escape = "\x1b[2Jalt", c1 = "a\u0085b\tc";
+    rig.list->SetEntries(std::vector<std::string>{newline, escape, c1});
+    rig.Show();
+    rig.Run();
+    EXPECT_EQ(rig.kit.display.Row(1), "  brief?neu.txt");
+    EXPECT_EQ(rig.kit.display.Row(2), "  ?[2Jalt");
+    EXPECT_EQ(rig.kit.display.Row(3), "  a?b?c");
+    EXPECT_EQ(rig.list->EntryText(0), newline) << "the name itself is kept";
+}
+
 TEST(VerticalList, ShortensAWideTextAtItsStartAndKeepsItWhole) {
     ListRig rig({1, 1, 20, 3}, 0, true);
     const std::string path = "/home/anna/briefe/anna.txt"; // 26 characters
@@ -184,6 +196,27 @@ TEST(VerticalList, ModelSetsReadsAndChoosesEntriesByIndex) {
     rig.list->ClearEntries();
     EXPECT_EQ(rig.list->EntryCount(), 0);
     EXPECT_EQ(rig.list->CurrentIndex(), -1);
+}
+
+// Blanking overwrites each text where it is stored: no byte of the old text stays in
+// the buffer, neither in a short text kept inside the string nor in a long one.
+TEST(VerticalList, BlankingOverwritesEveryEntrysTextWhereItIsStored) {
+    ListRig rig({1, 1, 20, 3});
+    const std::string shortName = "Kurzname1234567", longName = "Ein sehr langer Schlüsselname";
+    rig.list->SetEntries(std::vector<std::string>{shortName, longName});
+    auto *child = rig.list->Add(std::make_unique<Button>("Kind"));
+    const std::string &shortText = rig.list->EntryText(0), &longText = rig.list->EntryText(1);
+    const char *longBuffer = longText.data();
+    const std::size_t longRoom = longText.capacity();
+    rig.list->BlankEntries(16);
+    ASSERT_EQ(rig.list->EntryCount(), 3);
+    EXPECT_EQ(shortText, std::string(16, ' '));
+    EXPECT_EQ(longText, std::string(16, ' '));
+    const std::string inside(reinterpret_cast<const char *>(&shortText), sizeof shortText);
+    EXPECT_EQ(inside.find("1234567"), std::string::npos) << "the short text kept in the string";
+    ASSERT_EQ(longText.data(), longBuffer) << "16 blanks fit the room the long name had";
+    EXPECT_EQ(std::string(longBuffer + 16, longRoom - 16), std::string(longRoom - 16, '\0'));
+    EXPECT_EQ(child->Text(), std::string(16, ' '));
 }
 
 TEST(VerticalList, SortedListSortsSetAndAddedEntriesByText) {

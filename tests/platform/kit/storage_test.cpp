@@ -175,6 +175,8 @@ TEST(ProgramWindowFile, HoldsEveryWindowAndTopicThePrograms) {
         {"KEYSERVICE1_DIALOG", 172, ObjectClass::Button},
         {"KEYSERVICE1_DIALOG", 173, ObjectClass::Button},
         {"KEYSERVICE1_DIALOG", 174, ObjectClass::Button},
+        {"KEYSERVICE1_DIALOG", 162, ObjectClass::TextField},
+        {"KEYSERVICE1_DIALOG", 175, ObjectClass::TextField},
     };
     for (const Control &c : controls) {
         Window w(c.window);

@@ -137,6 +137,45 @@ TEST(KeyboardModel, ARadioGroupIsOneTabStopEnteredOnItsMarkedChoice) {
     EXPECT_TRUE(Sent(kit, d).empty());
 }
 
+// A control put in the place of another keeps that place in the Tab order and on the
+// screen; a current one that leaves takes the focus with it.
+TEST(KeyboardModel, AReplacedControlKeepsItsPlaceInTheTabOrder) {
+    KitRig kit;
+    Window w;
+    w.place = {0, 0, 30, 6};
+    auto *first = w.Add(std::make_unique<TextField>(8));
+    first->place = {1, 1, 8, 1};
+    auto *old = w.Add(std::make_unique<TextField>(8));
+    old->place = {1, 2, 8, 1};
+    auto *last = w.Add(std::make_unique<Button>("~OK"));
+    last->place = {1, 4, 8, 1};
+    kit.windows.Add(&w);
+    ASSERT_TRUE(w.SetCurrent(old));
+
+    auto by = std::make_unique<TextField>(8);
+    by->place = old->place;
+    by->SetText("neu");
+    TextField *fresh = by.get();
+    std::unique_ptr<Object> out = w.Replace(old, std::move(by));
+    EXPECT_EQ(out.get(), old);
+    EXPECT_EQ(out->Parent(), nullptr);
+    EXPECT_EQ(fresh->Parent(), &w);
+    EXPECT_EQ(w.Current(), nullptr) << "the focus left with the old field";
+    EXPECT_EQ(w.Replace(old, std::make_unique<TextField>(8)), nullptr) << "no longer a child";
+    EXPECT_EQ(w.Replace(fresh, nullptr), nullptr);
+
+    std::vector<Object *> seen;
+    for (int i = 0; i < 3; ++i) {
+        kit.display.Key(KEY_TAB);
+        kit.display.Step([&] { seen.push_back(w.Current()); });
+    }
+    std::string row;
+    kit.display.Step([&] { row = kit.display.Row(2); });
+    Drain(kit);
+    EXPECT_EQ(seen, (std::vector<Object *>{first, fresh, last}));
+    EXPECT_NE(row.find("neu"), std::string::npos) << row;
+}
+
 TEST(KeyboardModel, ArrowsMoveTheMarkWithinTheGroupAndSkipWhatIsDisabled) {
     struct Case {
         const char *what;
