@@ -310,8 +310,6 @@ int DecryptOneFileTo(const std::string &path, const std::uint8_t *userKey, bool 
         return r;
     if (int r = ReadHeader(run, key.data()))
         return r;
-    if (!DataPartFits(gState.header, run.read))
-        return CRYPT_BAD_HEADER;
     DataBuffer buffer = AllocateBuffer();
     if (!buffer)
         return CRYPT_NO_MEMORY;
@@ -323,10 +321,12 @@ int DecryptOneFileTo(const std::string &path, const std::uint8_t *userKey, bool 
     } else if (checkSeal) {
         outcome = CRYPT_OLD_VERSION;
     }
+    if (!DataPartFits(gState.header, run.read))
+        return CRYPT_BAD_HEADER;
     if (!StillAsRead(run.input.Get(), run.read))
         return CRYPT_READ_ERROR;
     int r = DecryptData(run.input.Get(), out, gState.header.plainLength, key.data(), gState.iv,
-                        cipher, buffer.get(), gProgress);
+                        cipher, nullptr, buffer.get(), gProgress);
     if (r == CRYPT_OK && !StillAsRead(run.input.Get(), run.read))
         r = CRYPT_READ_ERROR;
     return r != CRYPT_OK ? r : outcome;
