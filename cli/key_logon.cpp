@@ -2,8 +2,6 @@
 
 #include <cstdio>
 
-#include <cerrno>
-#include <cstring>
 #include <string_view>
 
 #include "app/keys/configuration.h"
@@ -43,9 +41,10 @@ void PrintKeyFileMessage(const char *windowText) {
 dos::ExclusiveLock LockKeyFile(const std::string &programDirectory) {
     dos::ExclusiveLock lock(programDirectory + PROGRAM_LOCK_FILE_NAME);
     if (!lock.Held())
-        std::fprintf(stderr, "velmcrypt: Die Sperrdatei %s%s kann nicht angelegt werden (%s).\n",
-                     ShownPath(programDirectory).c_str(), PROGRAM_LOCK_FILE_NAME,
-                     std::strerror(errno));
+        std::fprintf(stderr,
+                     "velmcrypt: Die Sperrdatei %s%s kann nicht angelegt werden; die "
+                     "Schlüsseldatei wird nicht verändert.\n",
+                     ShownPath(programDirectory).c_str(), PROGRAM_LOCK_FILE_NAME);
     return lock;
 }
 

@@ -15,22 +15,30 @@ constexpr std::uint16_t kChainingBits = 0x0F00;
 
 constexpr std::uint8_t kZeroKey[8] = {};
 
-}  // namespace
+} // namespace
 
 CipherContext::CipherContext() : CipherContext(kZeroKey) {}
 
-CipherContext::CipherContext(const std::uint8_t key[8]) : chain_{} { SetKey(key); }
+CipherContext::CipherContext(const std::uint8_t key[8]) : chain_{} {
+    SetKey(key);
+}
 
 CipherContext::~CipherContext() {
     SecureWipe(&schedule_, sizeof schedule_);
     SecureWipe(chain_, sizeof chain_);
 }
 
-void CipherContext::SetKey(const std::uint8_t key[8]) { PrepareKeySchedule(key, schedule_); }
+void CipherContext::SetKey(const std::uint8_t key[8]) {
+    PrepareKeySchedule(key, schedule_);
+}
 
-void CipherContext::SetChain(const std::uint8_t chain[8]) { std::memcpy(chain_, chain, 8); }
+void CipherContext::SetChain(const std::uint8_t chain[8]) {
+    std::memcpy(chain_, chain, 8);
+}
 
-void CipherContext::GetChain(std::uint8_t chain[8]) const { std::memcpy(chain, chain_, 8); }
+void CipherContext::GetChain(std::uint8_t chain[8]) const {
+    std::memcpy(chain, chain_, 8);
+}
 
 void CipherContext::Process(std::uint16_t mode, const std::uint8_t *in, std::uint8_t *out,
                             std::size_t count, CipherPath path) {
@@ -63,10 +71,12 @@ void CipherContext::Process(std::uint16_t mode, const std::uint8_t *in, std::uin
 }
 
 std::uint16_t CipherContext::Request(const CRYPTPARAM &request) {
-    if (request.key != nullptr) SetKey(request.key);
-    if (request.iv != nullptr) SetChain(request.iv);
+    if (request.key != nullptr)
+        SetKey(request.key);
+    if (request.iv != nullptr)
+        SetChain(request.iv);
     Process(request.mode, request.input, request.output, request.blockCount);
     return 0;
 }
 
-}  // namespace sorv
+} // namespace sorv

@@ -19,11 +19,11 @@ namespace sorv {
 enum class CipherPath { kFastest, kTable };
 
 class CipherContext {
-public:
+  public:
     // The zero key and a zero chaining value, as the library holds them at load.
     CipherContext();
     explicit CipherContext(const std::uint8_t key[8]);
-    ~CipherContext();  // wipes key schedule and chaining value
+    ~CipherContext(); // wipes key schedule and chaining value
     CipherContext(const CipherContext &) = delete;
     CipherContext &operator=(const CipherContext &) = delete;
 
@@ -42,11 +42,11 @@ public:
     // chaining value, then the request's blocks. Returns 0, as SORVANE does.
     std::uint16_t Request(const CRYPTPARAM &request);
 
-private:
+  private:
     KeySchedule schedule_;
     std::uint8_t chain_[8];
 };
 
-}  // namespace sorv
+} // namespace sorv
 
 #endif

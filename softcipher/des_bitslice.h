@@ -36,10 +36,12 @@ void BitsliceCbcDecrypt(const SubkeyBytes &subkeys, std::uint8_t chain[8], const
 
 #else
 
-constexpr bool BitsliceAvailable() { return false; }
+constexpr bool BitsliceAvailable() {
+    return false;
+}
 
 #endif
 
-}  // namespace sorv
+} // namespace sorv
 
 #endif

@@ -9,6 +9,9 @@
 #ifndef VELM_SOFTCIPHER_DES_SBOX_CIRCUITS_H
 #define VELM_SOFTCIPHER_DES_SBOX_CIRCUITS_H
 
+// Kept as the generator writes it: a test compares the bytes.
+// clang-format off
+
 namespace sorv::circuits {
 
 inline constexpr unsigned kInputFlip[8] = {
@@ -578,5 +581,7 @@ inline void Sbox(const V *x, V *y) {
 }
 
 }  // namespace sorv::circuits
+
+// clang-format on
 
 #endif

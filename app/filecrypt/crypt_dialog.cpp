@@ -54,8 +54,7 @@ void RegisterCryptDialogFunctions() {
 CryptDialog::CryptDialog(int encrypt_, CryptDialogConfig &config_)
     : CryptDialog(encrypt_, config_, dos::ListDrives()) {}
 
-CryptDialog::CryptDialog(int encrypt_, CryptDialogConfig &config_,
-                         std::vector<dos::Drive> drives_)
+CryptDialog::CryptDialog(int encrypt_, CryptDialogConfig &config_, std::vector<dos::Drive> drives_)
     : kit::Window(CRYPT_DIALOG_NAME), config(config_), drives(std::move(drives_)),
       encrypt(encrypt_ == 1) {
     windowFlags |= kit::WF_MODAL;
@@ -371,9 +370,8 @@ void CryptDialog::RemoveAll() {
 void CryptDialog::ChangeDrive(const std::string &mountPoint) {
     if (driveList)
         driveList->ClearSelection();
-    const bool known = std::any_of(drives.begin(), drives.end(), [&](const dos::Drive &d) {
-        return d.mountPoint == mountPoint;
-    });
+    const bool known = std::any_of(drives.begin(), drives.end(),
+                                   [&](const dos::Drive &d) { return d.mountPoint == mountPoint; });
     if (known && ChangeDirectory(mountPoint))
         return;
     // A drive that cannot be entered: the one before stays current.

@@ -20,8 +20,7 @@ int DirectoryCompare(const kit::ListEntry &existing, const kit::ListEntry &added
 }
 
 int DirectoryCompare(kit::Object *existing, kit::Object *added) {
-    return DirectoryCompare(existing->userFlags, existing->Text(), added->userFlags,
-                            added->Text());
+    return DirectoryCompare(existing->userFlags, existing->Text(), added->userFlags, added->Text());
 }
 
 std::vector<kit::ListEntry> DirectoryListEntries(const std::string &directory,
@@ -34,8 +33,8 @@ std::vector<kit::ListEntry> DirectoryListEntries(const std::string &directory,
         if (to == std::string::npos)
             to = directory.size();
         if (to > from)
-            entries.push_back({directory.substr(from, to - from),
-                               static_cast<int>(entries.size()), PATH_ENTRY_FLAG, false});
+            entries.push_back({directory.substr(from, to - from), static_cast<int>(entries.size()),
+                               PATH_ENTRY_FLAG, false});
         from = to + 1;
     }
     if (!entries.empty())

@@ -32,8 +32,8 @@ class DirectoryHandle {
 
 // What a change of directory found there.
 struct DirectoryView {
-    std::string path;                          // the new working directory
-    std::vector<dos::DirectoryEntry> entries;  // its entries, sorted by name
+    std::string path;                         // the new working directory
+    std::vector<dos::DirectoryEntry> entries; // its entries, sorted by name
 };
 
 // Changes the working directory to `path` (absolute, or relative to the working

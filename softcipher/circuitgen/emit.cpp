@@ -18,18 +18,24 @@ std::string Name(int n) {
 
 const char *OperatorOf(Op op) {
     switch (op) {
-    case Op::kAnd: return " & ";
-    case Op::kOr: return " | ";
-    case Op::kXor: return " ^ ";
-    case Op::kAndNot: return " & ~";
-    case Op::kInput: break;
+    case Op::kAnd:
+        return " & ";
+    case Op::kOr:
+        return " | ";
+    case Op::kXor:
+        return " ^ ";
+    case Op::kAndNot:
+        return " & ~";
+    case Op::kInput:
+        break;
     }
     return "";
 }
 
 void Bits(std::ostream &out, unsigned value, int width) {
     out << "0b";
-    for (int i = width - 1; i >= 0; --i) out << ((value >> i & 1) ? '1' : '0');
+    for (int i = width - 1; i >= 0; --i)
+        out << ((value >> i & 1) ? '1' : '0');
 }
 
 template <class Field>
@@ -43,7 +49,7 @@ void FlipList(std::ostream &out, const char *name, const std::array<Circuit, 8> 
     out << "};\n";
 }
 
-}  // namespace
+} // namespace
 
 std::string EmitHeader(const std::array<Circuit, 8> &circuits) {
     std::ostringstream counts;
@@ -65,9 +71,13 @@ std::string EmitHeader(const std::array<Circuit, 8> &circuits) {
         << std::setprecision(2) << total / 8.0 << " on average.\n"
         << "#ifndef VELM_SOFTCIPHER_DES_SBOX_CIRCUITS_H\n"
            "#define VELM_SOFTCIPHER_DES_SBOX_CIRCUITS_H\n\n"
+           "// Kept as the generator writes it: a test compares the bytes.\n"
+           "// clang-format off\n\n"
            "namespace sorv::circuits {\n\n";
-    FlipList(out, "kInputFlip", circuits, [](const Circuit &c) { return c.inputFlip; }, 6);
-    FlipList(out, "kOutputFlip", circuits, [](const Circuit &c) { return c.outputFlip; }, 4);
+    FlipList(
+        out, "kInputFlip", circuits, [](const Circuit &c) { return c.inputFlip; }, 6);
+    FlipList(
+        out, "kOutputFlip", circuits, [](const Circuit &c) { return c.outputFlip; }, 4);
     out << "inline constexpr int kGateCount[8] = {" << counts.str() << "};\n";
 
     for (int j = 0; j < 8; ++j) {
@@ -79,15 +89,16 @@ std::string EmitHeader(const std::array<Circuit, 8> &circuits) {
             out << "    const V " << Name(static_cast<int>(n)) << " = " << Name(g.a)
                 << OperatorOf(g.op) << Name(g.b) << ";\n";
         }
-        for (int o = 0; o < 4; ++o) out << "    y[" << o << "] = " << Name(c.outputs[o]) << ";\n";
+        for (int o = 0; o < 4; ++o)
+            out << "    y[" << o << "] = " << Name(c.outputs[o]) << ";\n";
         out << "}\n";
     }
     out << "\ntemplate <int Box, class V>\ninline void Sbox(const V *x, V *y) {\n";
     for (int j = 0; j < 8; ++j)
         out << (j ? "    else if" : "    if") << " constexpr (Box == " << j << ")\n        S"
             << j + 1 << "(x, y);\n";
-    out << "}\n\n}  // namespace sorv::circuits\n\n#endif\n";
+    out << "}\n\n}  // namespace sorv::circuits\n\n// clang-format on\n\n#endif\n";
     return out.str();
 }
 
-}  // namespace circuitgen
+} // namespace circuitgen

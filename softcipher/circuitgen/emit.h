@@ -12,6 +12,6 @@ namespace circuitgen {
 
 std::string EmitHeader(const std::array<Circuit, 8> &circuits);
 
-}  // namespace circuitgen
+} // namespace circuitgen
 
 #endif

@@ -26,7 +26,7 @@ circuitgen::SboxOutputs OutputsOf(int box) {
     return outputs;
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char **argv) {
     // One thread per S-box; each search depends on its own seed only.

@@ -15,11 +15,11 @@ namespace circuitgen {
 // function's value at x.
 using TruthTable = std::uint64_t;
 
-enum class Op : std::uint8_t { kInput, kAnd, kOr, kXor, kAndNot };  // kAndNot: a & ~b
+enum class Op : std::uint8_t { kInput, kAnd, kOr, kXor, kAndNot }; // kAndNot: a & ~b
 
 struct Gate {
     Op op;
-    int a, b;  // operand gates; for an input, a is its number
+    int a, b; // operand gates; for an input, a is its number
     TruthTable table;
 };
 
@@ -45,6 +45,6 @@ Circuit FindCircuit(const SboxOutputs &outputs, int restarts, std::uint64_t seed
 // Evaluates the circuit on input value x: the four output bits, first in bit 3.
 unsigned Evaluate(const Circuit &circuit, unsigned x);
 
-}  // namespace circuitgen
+} // namespace circuitgen
 
 #endif

@@ -269,6 +269,22 @@ TEST_F(KeyCommands, AKeyFileThatIsThereButUnusableIsNeverReplaced) {
     EXPECT_EQ(KeyFile().size(), 672u);
 }
 
+// The lock is a regular file or nothing: a link in its place stops every change.
+TEST_F(KeyCommands, ALockThatCannotBeTakenChangesNothing) {
+    SetUpPassword();
+    const std::string before = KeyFile();
+    std::filesystem::remove(velm.Dir() / "RODURADA.LCK"); // left by the first password
+    std::filesystem::create_symlink("/etc/hostname", velm.Dir() / "RODURADA.LCK");
+    for (const Args &args : {Args{"keys", "add", "A", "--hex=0123456789ABCD"}, Args{"passwd"}}) {
+        CliResult r = velm.Run(args, "geheim1\nneues12\nneues12\n");
+        EXPECT_EQ(r.status, 1) << args[0];
+        EXPECT_NE(r.err.find("RODURADA.LCK kann nicht angelegt werden"), std::string::npos)
+            << r.err;
+        EXPECT_EQ(r.out, "");
+    }
+    EXPECT_EQ(KeyFile(), before);
+}
+
 TEST_F(KeyCommands, DamagedKeyFileIsNeverRewritten) {
     SetUpPassword();
     ASSERT_EQ(Keys({"add", "A", "--hex=0123456789ABCD"}).status, 0);

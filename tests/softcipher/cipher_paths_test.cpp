@@ -20,16 +20,18 @@ using sorvtest::NettleDes;
 using sorvtest::RandomBytes;
 using sorvtest::ToHex;
 
-constexpr std::uint16_t kModes[] = {CP_ENCRYPT | CP_ECB, CP_DECRYPT | CP_ECB,
-                                    CP_ENCRYPT | CP_CBC, CP_DECRYPT | CP_CBC};
+constexpr std::uint16_t kModes[] = {CP_ENCRYPT | CP_ECB, CP_DECRYPT | CP_ECB, CP_ENCRYPT | CP_CBC,
+                                    CP_DECRYPT | CP_CBC};
 
-bool IsCbc(std::uint16_t mode) { return (mode & 0x0F00) == CP_CBC; }
+bool IsCbc(std::uint16_t mode) {
+    return (mode & 0x0F00) == CP_CBC;
+}
 
 constexpr std::size_t kGuard = 16;
 constexpr std::uint8_t kGuardByte = 0x5A;
 
 class CipherPaths : public ::testing::TestWithParam<CipherPath> {
-protected:
+  protected:
     void SetUp() override {
         if (GetParam() == CipherPath::kFastest && !sorv::BitsliceAvailable())
             GTEST_SKIP() << "this processor has no AVX2: the fastest path is the table path";
@@ -52,9 +54,10 @@ TEST_P(CipherPaths, AgreeWithNettleAtEveryLength) {
     for (std::uint16_t mode : kModes)
         for (int blocks = 1; blocks <= 600; ++blocks)
             for (bool inPlace : {false, true}) {
-                SCOPED_TRACE(::testing::Message() << "mode " << mode << " blocks " << blocks
-                                                  << " in place " << inPlace);
-                const std::uint64_t seed = mode * 1000003u + static_cast<unsigned>(blocks) * 2 + inPlace;
+                SCOPED_TRACE(::testing::Message()
+                             << "mode " << mode << " blocks " << blocks << " in place " << inPlace);
+                const std::uint64_t seed =
+                    mode * 1000003u + static_cast<unsigned>(blocks) * 2 + inPlace;
                 const Bytes key = RandomBytes(8, seed), iv = RandomBytes(8, seed + 1);
                 const Bytes input = RandomBytes(8 * blocks, seed + 2);
                 Bytes expectedChain = iv;
@@ -76,7 +79,8 @@ TEST_P(CipherPaths, AgreeWithNettleAtEveryLength) {
                 for (std::size_t i = 0; i < kGuard; ++i) {
                     ASSERT_EQ(buffer[i], kGuardByte) << "write before the buffers";
                     ASSERT_EQ(in[n + i], kGuardByte) << "write after the input";
-                    ASSERT_EQ(buffer[buffer.size() - 1 - i], kGuardByte) << "write after the output";
+                    ASSERT_EQ(buffer[buffer.size() - 1 - i], kGuardByte)
+                        << "write after the output";
                 }
             }
 }
@@ -87,7 +91,8 @@ TEST_P(CipherPaths, OverlappingBuffersBehaveAsBlockByBlock) {
     for (std::uint16_t mode : kModes)
         for (int blocks : {12, 256, 300, 600})
             for (int shift : {-300, -257, -256, -3, -1, 1, 2, 3, 255, 256}) {
-                if (-shift >= blocks || shift >= blocks) continue;
+                if (-shift >= blocks || shift >= blocks)
+                    continue;
                 SCOPED_TRACE(::testing::Message()
                              << "mode " << mode << " blocks " << blocks << " shift " << shift);
                 const std::uint64_t seed = mode * 7u + static_cast<unsigned>(blocks + shift);
@@ -103,7 +108,8 @@ TEST_P(CipherPaths, OverlappingBuffersBehaveAsBlockByBlock) {
                     std::copy(result.begin(), result.end(), expected.begin() + 8 * (outBlock + i));
                 }
                 Bytes buffer = initial;
-                Run(mode, key, iv, buffer.data() + 8 * inBlock, buffer.data() + 8 * outBlock, blocks);
+                Run(mode, key, iv, buffer.data() + 8 * inBlock, buffer.data() + 8 * outBlock,
+                    blocks);
                 ASSERT_EQ(ToHex(buffer), ToHex(expected));
             }
 }
@@ -113,7 +119,8 @@ TEST_P(CipherPaths, OverlappingBuffersBehaveAsBlockByBlock) {
 TEST_P(CipherPaths, ChainCarriesOverRequests) {
     constexpr int kCuts[] = {1, 255, 256, 257, 7, 512, 600, 3, 256, 1000};
     int total = 0;
-    for (int c : kCuts) total += c;
+    for (int c : kCuts)
+        total += c;
     for (std::uint16_t mode : kModes)
         for (bool inPlace : {false, true}) {
             SCOPED_TRACE(::testing::Message() << "mode " << mode << " in place " << inPlace);
@@ -142,14 +149,17 @@ TEST_P(CipherPaths, ChainCarriesOverRequests) {
 // of 256 blocks: known answers for the bitsliced path too, without another reference.
 TEST_P(CipherPaths, KnownAnswersInOneRequest) {
     const Bytes key = sorvtest::FromHex("0101010101010101");
-    const Bytes first = sorvtest::FromHex("95F8A5E5DD31D900"), last = sorvtest::FromHex("166B40B44ABA4BD6");
+    const Bytes first = sorvtest::FromHex("95F8A5E5DD31D900"),
+                last = sorvtest::FromHex("166B40B44ABA4BD6");
     Bytes plain(8 * 256, 0);
-    for (int b = 0; b < 256; ++b) plain[8 * b + (b % 64) / 8] = static_cast<std::uint8_t>(0x80 >> b % 8);
+    for (int b = 0; b < 256; ++b)
+        plain[8 * b + (b % 64) / 8] = static_cast<std::uint8_t>(0x80 >> b % 8);
     Bytes cipher(plain.size());
     Run(CP_ENCRYPT | CP_ECB, key, Bytes(8, 0), plain.data(), cipher.data(), 256);
     for (int b = 0; b < 256; b += 64) {
         EXPECT_EQ(ToHex(Bytes(cipher.begin() + 8 * b, cipher.begin() + 8 * b + 8)), ToHex(first));
-        EXPECT_EQ(ToHex(Bytes(cipher.begin() + 8 * b + 504, cipher.begin() + 8 * b + 512)), ToHex(last));
+        EXPECT_EQ(ToHex(Bytes(cipher.begin() + 8 * b + 504, cipher.begin() + 8 * b + 512)),
+                  ToHex(last));
     }
     Bytes back(plain.size());
     Run(CP_DECRYPT | CP_ECB, key, Bytes(8, 0), cipher.data(), back.data(), 256);
@@ -163,4 +173,4 @@ std::string PathName(const ::testing::TestParamInfo<CipherPath> &info) {
 INSTANTIATE_TEST_SUITE_P(BothPaths, CipherPaths,
                          ::testing::Values(CipherPath::kTable, CipherPath::kFastest), PathName);
 
-}  // namespace
+} // namespace

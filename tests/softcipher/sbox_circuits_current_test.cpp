@@ -14,9 +14,11 @@ int RunGenerator(const std::string &output) {
     std::string program = SBOX_CIRCUIT_GEN, argument = output;
     char *argv[] = {program.data(), argument.data(), nullptr};
     pid_t pid;
-    if (posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv, nullptr) != 0) return -1;
+    if (posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv, nullptr) != 0)
+        return -1;
     int status = 0;
-    if (waitpid(pid, &status, 0) != pid) return -1;
+    if (waitpid(pid, &status, 0) != pid)
+        return -1;
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
@@ -31,4 +33,4 @@ TEST(SboxCircuits, RegeneratingGivesTheCheckedInFile) {
            "build the target sbox_circuits";
 }
 
-}  // namespace
+} // namespace

@@ -15,12 +15,12 @@ using Word = std::uint64_t;
 Word InputWord(int i) {
     Word w = 0;
     for (unsigned x = 0; x < 64; ++x)
-        if (x >> (5 - i) & 1) w |= Word{1} << x;
+        if (x >> (5 - i) & 1)
+            w |= Word{1} << x;
     return w;
 }
 
-template <int Box>
-void CheckBox() {
+template <int Box> void CheckBox() {
     SCOPED_TRACE(::testing::Message() << "S-box " << Box + 1);
     Word x[6], y[4];
     for (int i = 0; i < 6; ++i)
@@ -29,7 +29,8 @@ void CheckBox() {
     for (unsigned in = 0; in < 64; ++in) {
         const unsigned row = (in >> 4 & 2) | (in & 1), column = in >> 1 & 15;
         unsigned out = 0;
-        for (int o = 0; o < 4; ++o) out |= static_cast<unsigned>(y[o] >> in & 1) << (3 - o);
+        for (int o = 0; o < 4; ++o)
+            out |= static_cast<unsigned>(y[o] >> in & 1) << (3 - o);
         EXPECT_EQ(out ^ sorv::circuits::kOutputFlip[Box], sorv::fips46::S[Box][row][column])
             << "input " << in;
     }
@@ -46,4 +47,4 @@ TEST(SboxCircuits, EachComputesItsSbox) {
     CheckBox<7>();
 }
 
-}  // namespace
+} // namespace

@@ -38,7 +38,8 @@ struct Tree {
         fs::create_directory(parent / "gross");
         fs::create_directory(parent / "leer");
         for (int i = 0; i < kFiles; ++i)
-            std::ofstream(parent / "gross" / ("brief_an_anna_" + std::to_string(100000 + i) + ".txt"))
+            std::ofstream(parent / "gross" /
+                          ("brief_an_anna_" + std::to_string(100000 + i) + ".txt"))
                 << "Inhalt\n";
     }
     ~Tree() {
@@ -65,8 +66,8 @@ struct Kit {
     std::unique_ptr<CryptDialog> Open(const fs::path &where) {
         if (::chdir(where.c_str()) != 0)
             std::abort();
-        auto dialog = std::make_unique<CryptDialog>(1, view, std::vector<dos::Drive>{
-                                                                   {"/", dos::DriveKind::Fixed}});
+        auto dialog = std::make_unique<CryptDialog>(
+            1, view, std::vector<dos::Drive>{{"/", dos::DriveKind::Fixed}});
         windows.Add(dialog.get());
         windows.Refresh();
         return dialog;
@@ -78,7 +79,8 @@ struct Kit {
     kit::HeadlessDisplay display;
     kit::EventManager events{display};
     kit::WindowManager windows{display, events, {}};
-    kit::Storage storage{(RegisterCryptDialogFunctions(), std::string(VELM_BIN_DIR) + "/VELMWIN.DAT")};
+    kit::Storage storage{
+        (RegisterCryptDialogFunctions(), std::string(VELM_BIN_DIR) + "/VELMWIN.DAT")};
     Configuration config;
     CryptConfiguration view{config};
 };

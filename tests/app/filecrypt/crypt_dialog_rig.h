@@ -28,7 +28,8 @@ inline constexpr const char *kFirstKey = "Erster";
 inline constexpr const char *kSecondKey = "Zweiter";
 
 struct DialogRig {
-    DialogRig() : storage((RegisterCryptDialogFunctions(), BuiltWindowFile())), config(program.Path()) {
+    DialogRig()
+        : storage((RegisterCryptDialogFunctions(), BuiltWindowFile())), config(program.Path()) {
         AddKey(kFirstKey, engine_test::kKey);
         AddKey(kSecondKey, engine_test::kOtherKey);
         root = std::filesystem::canonical(tree.Path()).string();

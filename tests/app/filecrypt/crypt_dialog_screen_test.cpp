@@ -28,9 +28,10 @@ std::string ScreenOf(int encrypt) {
     d.File("rechnung-2026.pdf");
     d.Folder("alt");
     d.Folder("privat");
-    d.Open(encrypt, "", {{"/", dos::DriveKind::Fixed},
-                         {"/media/anna/USB-STICK-32GB", dos::DriveKind::Removable},
-                         {"/mnt/netz", dos::DriveKind::Network}});
+    d.Open(encrypt, "",
+           {{"/", dos::DriveKind::Fixed},
+            {"/media/anna/USB-STICK-32GB", dos::DriveKind::Removable},
+            {"/mnt/netz", dos::DriveKind::Network}});
     d.Post(CRYPT_ADD_FILE, "bank.txt");
     std::string screen;
     d.Step([&] { screen = d.kit.display.Text(); });

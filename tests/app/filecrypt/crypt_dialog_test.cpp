@@ -108,7 +108,8 @@ TEST(CryptDialog, OptionsFollowTheirEventsAndTheirBoxes) {
     d.Key(U'l', kit::MOD_ALT);
     note();
     d.Run();
-    EXPECT_EQ(seen, (std::vector<std::pair<int, bool>>{{0, false}, {0, false}, {1, true}, {1, true}}));
+    EXPECT_EQ(seen,
+              (std::vector<std::pair<int, bool>>{{0, false}, {0, false}, {1, true}, {1, true}}));
 }
 
 TEST(CryptDialog, AFileAddedTwiceCountsOnce) {
@@ -295,7 +296,7 @@ TEST(CryptDialog, DownIntoASubdirectoryUpThroughAPathEntryAndToTheRoot) {
         });
     };
     d.Key(U'n', kit::MOD_ALT); // the directory list
-    d.Key(kit::KEY_END);        // "briefe", the last entry
+    d.Key(kit::KEY_END);       // "briefe", the last entry
     d.Key(kit::KEY_ENTER);
     note();
     d.Key(kit::KEY_UP); // from "briefe", the current one, to the tree's root
@@ -438,13 +439,13 @@ TEST(CryptDialog, KeysOnlyLetterSearchSpaceAndEnterInTheLists) {
     note();
     d.Type("b");
     note();
-    d.Key(U' ');                    // marks "birne"
-    d.Type("k");                    // "Kiwi": letters fold
+    d.Key(U' '); // marks "birne"
+    d.Type("k"); // "Kiwi": letters fold
     note();
-    d.Key(kit::KEY_ENTER);          // adds "Kiwi"
-    d.Key(U'z', kit::MOD_ALT);      // Hinzufügen: the marked "birne"
-    d.Key(U'u', kit::MOD_ALT);      // the chosen files
-    d.Key(kit::KEY_ENTER);          // removes the current one, "Kiwi"
+    d.Key(kit::KEY_ENTER);     // adds "Kiwi"
+    d.Key(U'z', kit::MOD_ALT); // Hinzufügen: the marked "birne"
+    d.Key(U'u', kit::MOD_ALT); // the chosen files
+    d.Key(kit::KEY_ENTER);     // removes the current one, "Kiwi"
     d.Run();
     EXPECT_EQ(current, (std::vector<std::string>{"banane", "birne", "Kiwi"}));
     EXPECT_EQ(d.Texts(CRYPT_CHOSEN_LIST), std::vector<std::string>{d.root + "/birne"});
@@ -478,6 +479,36 @@ TEST(CryptDialog, TabReachesEveryControlOnceAndShiftTabGoesBack) {
         << "no stop on the unusable board box";
     // Back from the first stop again: the round in reverse.
     EXPECT_EQ(back, std::vector<kit::Object *>(round.rbegin(), round.rend()));
+}
+
+// Each hot letter reaches its control; a prompt's letter the list or chooser after it.
+TEST(CryptDialog, EveryHotLetterReachesItsControl) {
+    const struct {
+        char32_t letter;
+        int number; // the control's number, or 0 for a button found by its label
+        const char *label;
+    } cases[] = {
+        {U'w', CRYPT_DRIVE_LIST, ""},  {U'n', CRYPT_DIRECTORY_LIST, ""},
+        {U'd', CRYPT_FILE_LIST, ""},   {U's', CRYPT_KEY_CHOOSER, ""},
+        {U'l', CRYPT_LOG_BOX, ""},     {U'g', CRYPT_SEAL_BOX, ""},
+        {U'u', CRYPT_CHOSEN_LIST, ""}, {U'z', 0, "Hin~zufügen"},
+        {U'a', 0, "~Alle hinzufügen"}, {U'f', 0, "Ent~fernen"},
+        {U'r', 0, "Alle entfe~rnen"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(static_cast<char>(c.letter));
+        DialogRig d;
+        CryptDialog &dialog = d.Open();
+        kit::Object *current = nullptr;
+        d.Key(c.letter, kit::MOD_ALT);
+        d.Step([&] { current = dialog.Current(); });
+        d.Run();
+        ASSERT_NE(current, nullptr);
+        if (c.number != 0)
+            EXPECT_EQ(current->number, c.number);
+        else
+            EXPECT_EQ(current->Text(), c.label);
+    }
 }
 
 TEST(CryptDialog, StartRunsTheChosenFilesAndEmptiesTheListWhateverTheOutcome) {

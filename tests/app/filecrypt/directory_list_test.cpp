@@ -27,12 +27,17 @@ std::vector<Shown> ShownOf(const std::vector<kit::ListEntry> &entries) {
 }
 
 TEST(DirectoryList, PathEntriesAtTheirDepthThenSubdirectoriesByName) {
-    const auto entries = DirectoryListEntries("/home/anna/briefe", {"zeta", "Alpha", "beta", "Beta"});
+    const auto entries =
+        DirectoryListEntries("/home/anna/briefe", {"zeta", "Alpha", "beta", "Beta"});
     const std::vector<Shown> expected = {
-        {"/", 0, PATH_ENTRY_FLAG, false},    {"home", 1, PATH_ENTRY_FLAG, false},
-        {"anna", 2, PATH_ENTRY_FLAG, false}, {"briefe", 3, PATH_ENTRY_FLAG, true},
-        {"Alpha", 4, 0, false},              {"Beta", 4, 0, false},
-        {"beta", 4, 0, false},               {"zeta", 4, 0, false},
+        {"/", 0, PATH_ENTRY_FLAG, false},
+        {"home", 1, PATH_ENTRY_FLAG, false},
+        {"anna", 2, PATH_ENTRY_FLAG, false},
+        {"briefe", 3, PATH_ENTRY_FLAG, true},
+        {"Alpha", 4, 0, false},
+        {"Beta", 4, 0, false},
+        {"beta", 4, 0, false},
+        {"zeta", 4, 0, false},
     };
     EXPECT_EQ(ShownOf(entries), expected);
 }
@@ -59,9 +64,9 @@ TEST(DirectoryCompare, PathEntriesStayAheadInTheirOrderChildrenByText) {
         const kit::ListEntry &existing, &added;
         int sign;
     } cases[] = {
-        {path1, path2, -1}, {path2, path1, -1}, // an existing path entry stays before
-        {childA, path1, 1},                     // a new path entry goes before children
-        {path1, childA, -1},  {childA, childB, -1}, {childB, childA, 1}, {childA, childA, 0},
+        {path1, path2, -1},  {path2, path1, -1}, // an existing path entry stays before
+        {childA, path1, 1},                      // a new path entry goes before children
+        {path1, childA, -1}, {childA, childB, -1}, {childB, childA, 1}, {childA, childA, 0},
     };
     for (const Case &c : cases) {
         const int r = DirectoryCompare(c.existing, c.added);
@@ -121,8 +126,12 @@ TEST(DriveList, TheDeepestMountPointHoldingTheDirectory) {
         const char *directory;
         int drive;
     } cases[] = {
-        {"/home/anna", 0},          {"/media/stick", 1},       {"/media/stick/briefe", 1},
-        {"/media/stickers", 0},     {"/media/stick/inner/x", 2}, {"/net", 3},
+        {"/home/anna", 0},
+        {"/media/stick", 1},
+        {"/media/stick/briefe", 1},
+        {"/media/stickers", 0},
+        {"/media/stick/inner/x", 2},
+        {"/net", 3},
         {"", -1},
     };
     for (const auto &c : cases)
