@@ -35,10 +35,11 @@ constexpr struct option kOptions[] = {
     {"hex", required_argument, nullptr, kLongOnly + 17},
     {"phrase", required_argument, nullptr, kLongOnly + 18},
     {"generate", no_argument, nullptr, kLongOnly + 19},
+    {"jobs", required_argument, nullptr, 'j'},
     {nullptr, 0, nullptr, 0},
 };
 // A leading ':' makes a missing value ':' instead of '?'; the messages are our own.
-constexpr const char *kShortOptions = ":k:sbrvqhV0";
+constexpr const char *kShortOptions = ":k:sbrvqhV0j:";
 
 constexpr std::string_view kShared[] = {"dir", "help", "version"};
 constexpr std::string_view kSecret[] = {"key-hex", "hex", "phrase"};

@@ -1,6 +1,7 @@
 #include "cli/crypt_commands.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -8,6 +9,7 @@
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <thread>
 #include <vector>
 
 #include "app/cipher/cipher_select.h"
@@ -91,6 +93,25 @@ int StartRun(CliContext &context, CryptRun &run) {
     return 0;
 }
 
+// Files run at once: --jobs=N, or else the processors there are, at most 8. 0 or the
+// exit status of a usage error.
+int TakeJobs(const ParsedOptions &options, BatchRequest &request) {
+    if (!options.Has("jobs")) {
+        const unsigned processors = std::thread::hardware_concurrency();
+        request.jobs = processors == 0 ? 1 : std::min(processors, 8u);
+        return 0;
+    }
+    const std::string value = options.Value("jobs");
+    char *end = nullptr;
+    errno = 0;
+    const unsigned long jobs = std::strtoul(value.c_str(), &end, 10);
+    if (value.empty() || value[0] < '0' || value[0] > '9' || *end != '\0' || errno != 0 ||
+        jobs < 1 || jobs > 64)
+        return UsageError("--jobs= erwartet eine Zahl von 1 bis 64.");
+    request.jobs = jobs;
+    return 0;
+}
+
 // The file list first (a usage error needs no password), then the key.
 int PrepareRun(CliContext &context, CryptRun &run) {
     if (int r = CollectFileOperands(context.options, run.files))
@@ -115,9 +136,11 @@ int RunFiles(CliContext &context, CryptRun &run, const char *doneWord) {
 } // namespace
 
 int RunEncrypt(CliContext &context) {
-    if (!CheckRunOptions(context, {"seal"}))
+    if (!CheckRunOptions(context, {"seal", "jobs"}))
         return CLI_USAGE;
     CryptRun run;
+    if (int r = TakeJobs(context.options, run.request))
+        return r;
     if (int r = PrepareRun(context, run))
         return r;
     run.request.mode = BatchMode::Encrypt;
@@ -126,7 +149,7 @@ int RunEncrypt(CliContext &context) {
 }
 
 int RunDecrypt(CliContext &context) {
-    if (!CheckRunOptions(context, {"no-seal-check", "on-seal-error"}))
+    if (!CheckRunOptions(context, {"no-seal-check", "on-seal-error", "jobs"}))
         return CLI_USAGE;
     const ParsedOptions &options = context.options;
     const std::string onSealError =
@@ -134,6 +157,8 @@ int RunDecrypt(CliContext &context) {
     if (onSealError != "keep" && onSealError != "decrypt")
         return UsageError("--on-seal-error erwartet keep oder decrypt.");
     CryptRun run;
+    if (int r = TakeJobs(options, run.request))
+        return r;
     if (int r = PrepareRun(context, run))
         return r;
     run.request.mode = BatchMode::Decrypt;

@@ -38,14 +38,18 @@ constexpr CommandHelp kCommands[] = {
     {"encrypt", "velmcrypt encrypt [OPTIONEN] SCHLÜSSEL DATEI...",
      "Verschlüsselt die Dateien an ihrem Platz.",
      "  -s, --seal            ein Dateisiegel anlegen\n"
-     "  -b, --board           mit der Verschlüsselungskarte rechnen\n",
+     "  -b, --board           mit der Verschlüsselungskarte rechnen\n"
+     "  -j, --jobs=N          N Dateien zugleich bearbeiten (Vorgabe: so viele wie\n"
+     "                        Prozessoren, höchstens 8; 1 bis 64)\n",
      "velmcrypt encrypt -s -k Archiv -r Briefe"},
     {"decrypt", "velmcrypt decrypt [OPTIONEN] SCHLÜSSEL DATEI...",
      "Entschlüsselt die Dateien an ihrem Platz; das Dateisiegel wird zuerst geprüft.",
      "      --no-seal-check   das Dateisiegel nicht prüfen\n"
      "      --on-seal-error=keep|decrypt  bei falschem oder fehlendem Siegel die Datei\n"
      "                        verschlüsselt lassen (keep, Vorgabe) oder trotzdem entschlüsseln\n"
-     "  -b, --board           mit der Verschlüsselungskarte rechnen\n",
+     "  -b, --board           mit der Verschlüsselungskarte rechnen\n"
+     "  -j, --jobs=N          N Dateien zugleich bearbeiten (Vorgabe: so viele wie\n"
+     "                        Prozessoren, höchstens 8; 1 bis 64)\n",
      "velmcrypt decrypt -k Archiv Briefe/brief.txt"},
     {"check", "velmcrypt check --for=encrypt|decrypt [OPTIONEN] SCHLÜSSEL DATEI...",
      "Prüft, ob die Dateien zu ver- oder entschlüsseln wären; ändert nichts.",
@@ -123,7 +127,8 @@ void PrintOverview() {
                "      --no-seal-check   (decrypt, cat) das Dateisiegel nicht prüfen\n"
                "      --on-seal-error=keep|decrypt  (decrypt) was bei falschem Siegel geschieht\n"
                "      --for=encrypt|decrypt  (check) welche Prüfung\n"
-               "  -b, --board           mit der Verschlüsselungskarte rechnen\n",
+               "  -b, --board           mit der Verschlüsselungskarte rechnen\n"
+               "  -j, --jobs=N          (encrypt, decrypt) N Dateien zugleich\n",
                stdout);
     std::fputs(kFileOptions, stdout);
     std::fputs(kPasswordOptions, stdout);
