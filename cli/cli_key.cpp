@@ -26,12 +26,9 @@ int TakeRunKey(CliContext &context, ParsedOptions &options, SecretBytes<8> &key,
 
     bool ok = ParseKeyHex(options.values["key-hex"], key);
     WipeString(options.values["key-hex"]);
-    for (std::string &arg : context.args)
-        if (arg.rfind("--key-hex=", 0) == 0)
-            WipeString(arg);
     if (!ok)
         return UsageError(
-            "--key-hex= erwartet genau 16 Hexadezimalziffern (die 8 Bytes des Schlüssels).");
+            "--key-hex erwartet genau 16 Hexadezimalziffern (die 8 Bytes des Schlüssels).");
     keyName = HEX_KEY_LOG_NAME;
     return 0;
 }
