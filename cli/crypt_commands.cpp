@@ -1,11 +1,14 @@
 #include "cli/crypt_commands.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
 #include <string>
 #include <sys/stat.h>
+#include <thread>
 #include <vector>
 
 #include "app/cipher/cipher_select.h"
@@ -76,6 +79,25 @@ int StartRun(CliContext &context, std::initializer_list<std::string_view> flags,
     return 0;
 }
 
+// Files run at once: --jobs=N, or else the processors there are, at most 8. 0 or the
+// exit status of a usage error.
+int TakeJobs(const ParsedOptions &options, BatchRequest &request) {
+    if (!options.Has("jobs")) {
+        const unsigned processors = std::thread::hardware_concurrency();
+        request.jobs = processors == 0 ? 1 : std::min(processors, 8u);
+        return 0;
+    }
+    const std::string value = options.Value("jobs");
+    char *end = nullptr;
+    errno = 0;
+    const unsigned long jobs = std::strtoul(value.c_str(), &end, 10);
+    if (value.empty() || value[0] < '0' || value[0] > '9' || *end != '\0' || errno != 0 ||
+        jobs < 1 || jobs > 64)
+        return UsageError("--jobs= erwartet eine Zahl von 1 bis 64.");
+    request.jobs = jobs;
+    return 0;
+}
+
 int RunFiles(CryptRun &run) {
     for (const std::string &arg : run.options.operands)
         run.paths.push_back(FullPath(arg));
@@ -90,7 +112,9 @@ int RunFiles(CryptRun &run) {
 
 int RunEncrypt(CliContext &context) {
     CryptRun run;
-    if (int r = StartRun(context, {"seal", "board"}, {"key", "key-hex"}, run))
+    if (int r = StartRun(context, {"seal", "board"}, {"key", "key-hex", "jobs"}, run))
+        return r;
+    if (int r = TakeJobs(run.options, run.request))
         return r;
     run.request.mode = BatchMode::Encrypt;
     run.request.seal = run.options.Has("seal");
@@ -100,7 +124,9 @@ int RunEncrypt(CliContext &context) {
 int RunDecrypt(CliContext &context) {
     CryptRun run;
     if (int r =
-            StartRun(context, {"no-seal-check", "board"}, {"key", "key-hex", "on-seal-error"}, run))
+            StartRun(context, {"no-seal-check", "board"}, {"key", "key-hex", "on-seal-error", "jobs"}, run))
+        return r;
+    if (int r = TakeJobs(run.options, run.request))
         return r;
     const std::string onSealError =
         run.options.Has("on-seal-error") ? run.options.Value("on-seal-error") : "keep";

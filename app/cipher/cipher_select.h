@@ -1,11 +1,13 @@
 // The engine's cipher selector: every DES request for file data, initial value and key
 // check goes to the software library (selector 0) or to the board library (selector 1).
-// The selector is one branch around the library call; nothing else is added.
+// The selector is one branch around the library call; the software library's shared
+// registers take one request at a time, whichever thread sends it.
 #ifndef VELM_APP_CIPHER_CIPHER_SELECT_H
 #define VELM_APP_CIPHER_CIPHER_SELECT_H
 
 #include <cstddef>
 #include <cstdint>
+#include <mutex>
 
 #include "boardlib/quadrel.h"
 #include "shared/cryptparam.h"
@@ -21,7 +23,11 @@ inline constexpr std::uint16_t CIPHER_MAX_BLOCKS = 4096;
 // Sends the request to the library the selector names and returns that library's code:
 // always 0 from the software library, 0 or a BOARD_E_* code from the board.
 inline std::uint16_t RunCipherRequest(std::uint16_t cipher, CRYPTPARAM &request) {
-    return cipher == CIPHER_BOARD ? QUADREL(&request) : SORVANE(&request);
+    if (cipher == CIPHER_BOARD)
+        return QUADREL(&request);
+    static std::mutex softLibrary;
+    const std::lock_guard lock(softLibrary);
+    return SORVANE(&request);
 }
 
 // One 8-byte block in place, ECB, under key; direction is CP_ENCRYPT or CP_DECRYPT.

@@ -13,7 +13,7 @@ inline void SoftEcbRun(const std::uint8_t *key, std::uint8_t *data, std::uint16_
                        std::uint16_t direction) {
     CRYPTPARAM request{
         data, data, key, nullptr, 0, static_cast<std::uint16_t>(CP_ECB | direction), blockCount};
-    SORVANE(&request);
+    RunCipherRequest(CIPHER_SOFTWARE, request);
 }
 
 // One block in place, ECB under key.

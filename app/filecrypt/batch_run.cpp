@@ -1,7 +1,15 @@
 #include "app/filecrypt/batch_run.h"
 
+#include <condition_variable>
+#include <mutex>
 #include <optional>
+#include <signal.h>
+#include <system_error>
+#include <thread>
 #include <utility>
+#include <vector>
+
+#include "app/cipher/cipher_select.h"
 
 #include "app/cipher/result_codes.h"
 #include "app/filecrypt/crypt_engine.h"
@@ -23,33 +31,231 @@ class ProgressScope {
     ProgressScope &operator=(const ProgressScope &) = delete;
 };
 
+// Where the engine's calls for a file are made: at once on the run's thread, or taken
+// from the worker that ran ahead with the file.
+class FileEngine {
+  public:
+    virtual ~FileEngine() = default;
+    // EncryptOneFile or DecryptOneFile for file index; a seal question it asks is
+    // answered by Finish, or at once on the worker when the answer was given before.
+    virtual int Run(std::size_t index) = 0;
+    virtual int Finish(std::size_t index, bool decryptAnyway) = 0;
+};
+
+// Runs the engine call of a file; with a given answer, a seal question is finished at
+// once. code and finish are the two outcomes.
+void RunEngine(const BatchRequest &request, std::size_t index, int &code, int &finish) {
+    const std::string &path = request.paths[index];
+    const std::uint8_t *key = request.keyValue;
+    finish = CRYPT_OK;
+    if (request.mode == BatchMode::Encrypt) {
+        code = EncryptOneFile(path, key, request.seal, request.cipher);
+        return;
+    }
+    code = DecryptOneFile(path, key, request.seal, request.cipher);
+    if (request.sealAnswer && IsSealQuestion(code))
+        finish = FinishSealQuestion(path, key, *request.sealAnswer == SealAnswer::Decrypt);
+}
+
+class EngineHere : public FileEngine {
+  public:
+    explicit EngineHere(const BatchRequest &request) : request_(request) {}
+    int Run(std::size_t index) override {
+        RunEngine(request_, index, code_, finish_);
+        return code_;
+    }
+    int Finish(std::size_t index, bool decryptAnyway) override {
+        if (request_.sealAnswer)
+            return finish_;
+        return FinishSealQuestion(request_.paths[index], request_.keyValue, decryptAnyway);
+    }
+
+  private:
+    const BatchRequest &request_;
+    int code_ = CRYPT_OK;
+    int finish_ = CRYPT_OK;
+};
+
+// Workers that take the files in order and run up to jobs of them ahead of the one the
+// run reports. A seal question without a given answer waits on its worker for Finish.
+class EngineAhead : public FileEngine {
+  public:
+    EngineAhead(const BatchRequest &request, std::size_t jobs)
+        : request_(request), slots_(request.paths.size()), window_(jobs) {
+        try {
+            for (std::size_t i = 0; i < jobs; ++i)
+                workers_.emplace_back(&EngineAhead::Work, this);
+        } catch (const std::system_error &) {
+            // Fewer threads than asked for; at least the run's own below.
+        }
+    }
+    ~EngineAhead() override {
+        {
+            const std::lock_guard lock(mutex_);
+            stop_ = true;
+            abandon_ = true;
+        }
+        changed_.notify_all();
+        for (std::thread &t : workers_)
+            t.join();
+    }
+    EngineAhead(const EngineAhead &) = delete;
+    EngineAhead &operator=(const EngineAhead &) = delete;
+
+    bool Started() const { return !workers_.empty(); }
+
+    // No file is taken any more; questions still waiting keep their files.
+    void Stop() {
+        {
+            const std::lock_guard lock(mutex_);
+            stop_ = true;
+        }
+        changed_.notify_all();
+    }
+    // The files a worker has taken; after Stop, no more are.
+    std::size_t Taken() {
+        const std::lock_guard lock(mutex_);
+        return next_;
+    }
+
+    int Run(std::size_t index) override {
+        std::unique_lock lock(mutex_);
+        reported_ = index;
+        changed_.notify_all();
+        changed_.wait(lock, [&] { return slots_[index].ran; });
+        return slots_[index].code;
+    }
+    int Finish(std::size_t index, bool decryptAnyway) override {
+        std::unique_lock lock(mutex_);
+        Slot &slot = slots_[index];
+        slot.decryptAnyway = decryptAnyway;
+        slot.answered = true;
+        changed_.notify_all();
+        changed_.wait(lock, [&] { return slot.finished; });
+        return slot.finish;
+    }
+
+  private:
+    struct Slot {
+        bool ran = false;      // code is there
+        bool answered = false; // decryptAnyway is there
+        bool finished = false; // finish is there
+        bool decryptAnyway = false;
+        int code = CRYPT_OK;
+        int finish = CRYPT_OK;
+    };
+
+    void Work() {
+        std::unique_lock lock(mutex_);
+        for (;;) {
+            changed_.wait(lock, [&] {
+                return stop_ || next_ >= slots_.size() || next_ < reported_ + window_;
+            });
+            if (stop_ || next_ >= slots_.size())
+                return;
+            const std::size_t index = next_++;
+            Slot &slot = slots_[index];
+            lock.unlock();
+            int code, finish;
+            RunEngine(request_, index, code, finish);
+            const bool asks = request_.mode == BatchMode::Decrypt && IsSealQuestion(code) &&
+                              !request_.sealAnswer;
+            lock.lock();
+            slot.code = code;
+            slot.finish = finish;
+            slot.ran = true;
+            changed_.notify_all();
+            if (asks) {
+                changed_.wait(lock, [&] { return slot.answered || abandon_; });
+                const bool anyway = slot.answered && slot.decryptAnyway;
+                lock.unlock();
+                finish = FinishSealQuestion(request_.paths[index], request_.keyValue, anyway);
+                lock.lock();
+                slot.finish = finish;
+            }
+            slot.finished = true;
+            changed_.notify_all();
+        }
+    }
+
+    const BatchRequest &request_;
+    std::vector<Slot> slots_;
+    const std::size_t window_;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::size_t next_ = 0;
+    std::size_t reported_ = 0;
+    bool stop_ = false;
+    bool abandon_ = false; // questions no answer will come for keep their files
+    std::vector<std::thread> workers_;
+};
+
+// Whether an interrupt the run holds has come.
+bool InterruptWaiting() {
+    sigset_t pending;
+    if (sigpending(&pending) != 0)
+        return false;
+    for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT})
+        if (sigismember(&pending, sig) == 1)
+            return true;
+    return false;
+}
+
 class Batch {
   public:
     Batch(const BatchRequest &request, BatchFront &front)
         : request_(request), front_(front), logging_(request.logging) {}
 
     BatchResult Run() {
+        const bool ahead = request_.jobs > 1 && request_.paths.size() > 1 &&
+                           request_.cipher == CIPHER_SOFTWARE &&
+                           (request_.mode == BatchMode::Encrypt ||
+                            request_.mode == BatchMode::Decrypt);
+        if (ahead) {
+            // Held before the workers start, so that they hold interrupts too.
+            const dos::SignalHold hold;
+            EngineAhead engine(request_, request_.jobs);
+            if (engine.Started())
+                return RunFiles(engine, &engine);
+        }
+        EngineHere engine(request_);
         const ProgressScope progress([this](std::uint64_t done, std::uint64_t total) {
             if (front_.FileProgress(done, total))
                 stopAfterFile_ = true;
         });
-        const std::size_t count = request_.paths.size();
+        return RunFiles(engine, nullptr);
+    }
+
+  private:
+    BatchResult RunFiles(FileEngine &engine, EngineAhead *ahead) {
+        std::size_t count = request_.paths.size();
+        bool frontEnded = false;
+        engine_ = &engine;
         for (std::size_t i = 0; i < count && !result_.ended; ++i) {
             const std::string &path = request_.paths[i];
             front_.FileBegins(path, i, count);
-            const int outcome = RunFile(path);
+            const int outcome = RunFile(i);
             ++result_.handled;
             if (outcome != CRYPT_OK && result_.firstNotDone == CRYPT_OK)
                 result_.firstNotDone = outcome;
             front_.FileEnds(path, outcome);
             if (stopAfterFile_)
                 result_.ended = true;
+            if (ahead && (result_.ended || InterruptWaiting())) {
+                // The files begun are finished and reported; none is begun after them.
+                ahead->Stop();
+                count = ahead->Taken();
+                frontEnded = frontEnded || result_.ended;
+                result_.ended = false;
+            }
         }
+        result_.ended = result_.ended || frontEnded;
         return result_;
     }
 
   private:
-    int RunFile(const std::string &path) {
+    int RunFile(std::size_t index) {
+        const std::string &path = request_.paths[index];
         const std::uint8_t *key = request_.keyValue;
         switch (request_.mode) {
         case BatchMode::Encrypt: {
@@ -57,7 +263,7 @@ class Batch {
             {
                 // An interrupt that came while the file was done waits for its line.
                 const dos::SignalHold hold;
-                r = EncryptOneFile(path, key, request_.seal, request_.cipher);
+                r = engine_->Run(index);
                 if (r == CRYPT_OK)
                     WriteLog(EncryptedLogLine(request_.keyName, path));
             }
@@ -65,7 +271,7 @@ class Batch {
             return r == CRYPT_OK ? r : Report(r, path);
         }
         case BatchMode::Decrypt:
-            return Decrypt(path);
+            return Decrypt(index);
         case BatchMode::CheckForEncrypt:
         case BatchMode::CheckForDecrypt: {
             const bool forDecrypt = request_.mode == BatchMode::CheckForDecrypt;
@@ -76,17 +282,17 @@ class Batch {
         return CRYPT_OK;
     }
 
-    int Decrypt(const std::string &path) {
-        const std::uint8_t *key = request_.keyValue;
+    int Decrypt(std::size_t index) {
+        const std::string &path = request_.paths[index];
         const std::optional<SealAnswer> given = request_.sealAnswer;
         int r, finish = CRYPT_OK;
         {
             // An interrupt waits for the file's log line and, with the answer known, for
             // the answer to its seal question. Reporting is not held up.
             const dos::SignalHold hold;
-            r = DecryptOneFile(path, key, request_.seal, request_.cipher);
+            r = engine_->Run(index);
             if (given && IsSealQuestion(r))
-                finish = FinishSealQuestion(path, key, *given == SealAnswer::Decrypt);
+                finish = engine_->Finish(index, *given == SealAnswer::Decrypt);
             if (r == CRYPT_OK)
                 WriteLog(DecryptedLogLine(request_.keyName, path));
             else if (r == CRYPT_SEAL_MISMATCH)
@@ -104,7 +310,7 @@ class Batch {
             front_.SealAnswered(r, path, answer);
         } else {
             answer = front_.AskSeal(r, path);
-            finish = FinishSealQuestion(path, key, answer == SealAnswer::Decrypt);
+            finish = engine_->Finish(index, answer == SealAnswer::Decrypt);
         }
         if (answer == SealAnswer::Keep)
             return r;
@@ -136,6 +342,7 @@ class Batch {
 
     const BatchRequest &request_;
     BatchFront &front_;
+    FileEngine *engine_ = nullptr;
     bool logging_;
     bool logFailed_ = false;
     bool stopAfterFile_ = false;

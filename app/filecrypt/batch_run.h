@@ -37,6 +37,13 @@ struct BatchRequest {
     // decryption to the finish, and the front end hears of it through SealAnswered
     // instead of being asked.
     std::optional<SealAnswer> sealAnswer;
+    // Files encrypted or decrypted at once by the software library, each on a thread of
+    // its own. The front end hears of them exactly as of a run one file after another,
+    // in the order of paths, on the run's thread, but without FileProgress; interrupts
+    // are held for the whole run and end it after the files begun. Only for a front end
+    // whose ReportResult always goes on: files ahead of the one in hand may be done
+    // already. The board, and the checks, take one file after another.
+    std::size_t jobs = 1;
 };
 
 // What the run asks of the program that shows it. Every call comes on the run's thread,

@@ -42,17 +42,17 @@ struct FileRun {
 };
 
 // What lives from one call to the next: the header record of the file in hand, the
-// cipher selector, the initial value, and the run a seal question keeps open (its file
-// still locked, its empty output unnamed).
+// cipher selector, the initial value, the run a seal question keeps open (its file
+// still locked, its output unnamed) and the progress function. Each thread has its own;
+// a thread's state goes before the process's static objects, the file layer among them.
 struct EngineState {
     CRYPTHEADER header;
     std::uint16_t cipher = 0;
     std::uint8_t iv[8] = {};
     std::unique_ptr<FileRun> question;
+    CryptProgress progress;
 };
-// Never destroyed: an open question must not be closed after the file layer has gone.
-EngineState &gState = *new EngineState;
-CryptProgress gProgress;
+thread_local EngineState gState;
 
 // The work area of one operation; it held plain text and is wiped when freed.
 struct BufferWipe {
@@ -204,7 +204,7 @@ int DecryptIntoOutput(FileRun &run, const std::uint8_t *fileKey, SealChain *seal
     if (!DataPartFits(h, run.read))
         return CRYPT_BAD_HEADER;
     if (int r = DecryptData(run.input.Get(), run.output.Fd(), h.plainLength, fileKey, gState.iv,
-                            gState.cipher, seal, buffer, gProgress))
+                            gState.cipher, seal, buffer, gState.progress))
         return r;
     run.outputDecrypted = true;
     if (!seal)
@@ -226,7 +226,7 @@ int DecryptSealed(std::unique_ptr<FileRun> &run, const std::uint8_t *fileKey,
         r = CRYPT_NO_SEAL;
     } else if (!DataPartFits(h, run->read)) {
         r = VerifySeal(run->input.Get(), h, fileKey, gState.iv, gState.cipher, buffer,
-                       gProgress);
+                       gState.progress);
         if (r == CRYPT_OK)
             return CRYPT_BAD_HEADER;
     } else {
@@ -245,7 +245,7 @@ int DecryptSealed(std::unique_ptr<FileRun> &run, const std::uint8_t *fileKey,
 } // namespace
 
 void SetCryptProgress(CryptProgress progress) {
-    gProgress = std::move(progress);
+    gState.progress = std::move(progress);
 }
 
 int EncryptOneFile(const std::string &path, const std::uint8_t *userKey, bool withSeal,
@@ -268,7 +268,7 @@ int EncryptOneFile(const std::string &path, const std::uint8_t *userKey, bool wi
     const std::uint8_t attributes = dos::AttributesOf(run.read, path);
     DescribePlainFile(gState.header, static_cast<std::uint32_t>(length), attributes);
     int r = EncryptData(run.input.Get(), run.output.Fd(), gState.header, key.data(), cipher,
-                        withSeal, buffer.get(), gProgress);
+                        withSeal, buffer.get(), gState.progress);
     if (r == CRYPT_OK && !StillAsRead(run.input.Get(), run.read))
         r = CRYPT_READ_ERROR;
     if (r == CRYPT_OK)

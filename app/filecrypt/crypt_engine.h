@@ -3,7 +3,9 @@
 // to a temporary file beside it and take the file's name only when complete and on the
 // disk; every failure, and every change another program makes to the file meanwhile,
 // leaves the file as it was. The file is locked while it is processed: a second run on
-// it gets 120 at once. One file operation at a time in a process.
+// it gets 120 at once. One file operation at a time in a thread: each thread has its
+// own seal question and progress function, and several threads may run software
+// operations on different files at once; the board serves one thread only.
 #ifndef VELM_APP_FILECRYPT_CRYPT_ENGINE_H
 #define VELM_APP_FILECRYPT_CRYPT_ENGINE_H
 
@@ -31,8 +33,8 @@ int CheckOneFile(const std::string &path, const std::uint8_t *userKey, bool forD
 // keeps the encrypted file, true decrypts it without the seal check.
 int FinishSealQuestion(const std::string &path, const std::uint8_t *userKey, bool decryptAnyway);
 
-// Reports the progress of every pass over a file's data to progress, which may carry
-// its caller's object; an empty function (or nullptr) for none.
+// Reports the progress of every pass over a file's data in the calling thread to
+// progress, which may carry its caller's object; an empty function (or nullptr) for none.
 void SetCryptProgress(CryptProgress progress);
 
 #endif

@@ -4,6 +4,9 @@
 #include <bit>
 #include <cstring>
 
+#include "app/keys/password_values.h"
+#include "shared/wipe.h"
+
 std::string_view KeyTextOf(const char *field) {
     return {field, static_cast<std::size_t>(std::find(field, field + KEY_TEXT_SIZE, '\0') - field)};
 }
@@ -37,6 +40,16 @@ bool IsZero(const std::uint8_t *p, std::size_t n) {
     return std::all_of(p, p + n, [](std::uint8_t b) { return b == 0; });
 }
 
+// A phrase key's value is the one its phrase makes. Without this check a record of noise
+// (a key file read under a wrong master key) passes for a phrase key about once in two
+// thousand files.
+bool ValueFitsPhrase(const std::uint8_t *phrase, const std::uint8_t *value) {
+    SecretBytes<16> block;
+    MakePhraseBlock(KeyTextOf(reinterpret_cast<const char *>(phrase)), block.data());
+    PhraseToKey(block.data());
+    return std::memcmp(block.data(), value, 8) == 0;
+}
+
 } // namespace
 
 KeyRecordState ClassifyKeyRecord(const std::uint8_t *record) {
@@ -49,7 +62,7 @@ KeyRecordState ClassifyKeyRecord(const std::uint8_t *record) {
     if (!IsTextField(name, false))
         return KeyRecordState::Damaged;
     if (kind == KEY_KIND_PHRASE) {
-        if (!IsTextField(phrase, false))
+        if (!IsTextField(phrase, false) || !ValueFitsPhrase(phrase, value))
             return KeyRecordState::Damaged;
     } else if (kind == KEY_KIND_VALUE) {
         if (!IsZero(phrase, KEY_TEXT_SIZE))

@@ -20,7 +20,8 @@ bool IsKeyTextByte(unsigned char b);
 enum class KeyRecordState {
     Empty,   // all 41 bytes zero
     Key,     // kind 0 or 1, a name of text, zero padding, a phrase that fits the kind,
-             // and for kind 0 a value with odd parity in every byte
+             // for kind 0 a value with odd parity in every byte, for kind 1 the value
+             // its phrase makes
     Damaged, // anything else
 };
 KeyRecordState ClassifyKeyRecord(const std::uint8_t *record);

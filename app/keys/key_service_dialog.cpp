@@ -244,7 +244,7 @@ void KeyServiceDialog::ShowKey(const std::string &name) {
     std::uint8_t kind = 0;
     const char *keyName = nullptr, *phrase = nullptr;
     const std::uint8_t *value = nullptr;
-    if (i < 0 || config.GetKey(i, kind, keyName, phrase, value) < 0)
+    if (i < 0 || config.GetKey(i, kind, keyName, phrase, value) < 0 || !valueDisplay)
         return;
     if (kind == KEY_KIND_PHRASE) {
         shownKind = 0;

@@ -1,6 +1,7 @@
 // Speed of SORVANE against OpenSSL 3 (legacy provider) and nettle on the program's
 // request size, 32 KB, single-threaded: each iteration is one request with its own key
-// set-up, as the file engine sends them. Ends with a side-by-side table of MB/s.
+// set-up, as the file engine sends them; also the table path alone, as without AVX2.
+// Ends with a side-by-side table of MB/s.
 #include <benchmark/benchmark.h>
 #include <nettle/cbc.h>
 #include <nettle/des.h>
@@ -13,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "softcipher/cipher_context.h"
 #include "softcipher/sorvane.h"
 
 namespace {
@@ -26,6 +28,10 @@ enum Operation { kEcbEncrypt, kEcbDecrypt, kCbcEncrypt, kCbcDecrypt };
 const char *const kOperationNames[] = {"EcbEncrypt", "EcbDecrypt", "CbcEncrypt", "CbcDecrypt"};
 bool IsCbc(Operation op) { return op == kCbcEncrypt || op == kCbcDecrypt; }
 bool IsDecrypt(Operation op) { return op == kEcbDecrypt || op == kCbcDecrypt; }
+std::uint16_t ModeOf(Operation op) {
+    return static_cast<std::uint16_t>((IsCbc(op) ? CP_CBC : CP_ECB) |
+                                      (IsDecrypt(op) ? CP_DECRYPT : CP_ENCRYPT));
+}
 
 std::vector<std::uint8_t> Buffer() {
     std::vector<std::uint8_t> b(kRequestBytes);
@@ -35,12 +41,27 @@ std::vector<std::uint8_t> Buffer() {
 
 void Sorvane(benchmark::State &state, Operation op) {
     std::vector<std::uint8_t> data = Buffer();
-    const std::uint16_t mode = static_cast<std::uint16_t>((IsCbc(op) ? CP_CBC : CP_ECB) |
-                                                          (IsDecrypt(op) ? CP_DECRYPT : CP_ENCRYPT));
+    const std::uint16_t mode = ModeOf(op);
     for (auto _ : state) {
         CRYPTPARAM request{data.data(), data.data(), kKey, IsCbc(op) ? kIv : nullptr, 0, mode,
                            static_cast<std::uint16_t>(kRequestBytes / 8)};
         SORVANE(&request);
+        benchmark::DoNotOptimize(data.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kRequestBytes));
+}
+
+// The same requests through the table-driven rounds only, as on a processor without
+// AVX2: a cipher context per request, as SORVANE sets one up for each call.
+void TablePath(benchmark::State &state, Operation op) {
+    std::vector<std::uint8_t> data = Buffer();
+    const std::uint16_t mode = ModeOf(op);
+    for (auto _ : state) {
+        sorv::CipherContext context(kKey);
+        context.SetChain(kIv);
+        context.Process(mode, data.data(), data.data(), kRequestBytes / 8,
+                        sorv::CipherPath::kTable);
         benchmark::DoNotOptimize(data.data());
         benchmark::ClobberMemory();
     }
@@ -116,17 +137,17 @@ public:
 
     void PrintSummary() const {
         std::printf("\n32 KB requests, MB/s (10^6 bytes), single-threaded\n");
-        std::printf("%-11s %9s %9s %9s %10s %10s   %s\n", "", "SORVANE", "OpenSSL", "nettle",
-                    "x OpenSSL", "x nettle", "target");
+        std::printf("%-11s %9s %9s %9s %10s %10s %10s   %s\n", "", "SORVANE", "OpenSSL",
+                    "nettle", "x OpenSSL", "x nettle", "tables x", "target");
         for (int op = 0; op < 4; ++op) {
             const std::string name = kOperationNames[op];
             const double own = Get(name + "/SORVANE"), ossl = Get(name + "/OpenSSL"),
-                         nettle = Get(name + "/nettle");
+                         nettle = Get(name + "/nettle"), tables = Get(name + "/tables");
             const char *target = op == kCbcEncrypt ? "1.8 x OpenSSL"
                                                    : "12 x OpenSSL with AVX2, else 2.5 x";
-            std::printf("%-11s %9.1f %9.1f %9.1f %10.2f %10.2f   %s\n", name.c_str(), own, ossl,
-                        nettle, ossl > 0 ? own / ossl : 0.0, nettle > 0 ? own / nettle : 0.0,
-                        target);
+            std::printf("%-11s %9.1f %9.1f %9.1f %10.2f %10.2f %10.2f   %s\n", name.c_str(), own,
+                        ossl, nettle, ossl > 0 ? own / ossl : 0.0, nettle > 0 ? own / nettle : 0.0,
+                        ossl > 0 ? tables / ossl : 0.0, target);
         }
     }
 
@@ -149,6 +170,7 @@ int main(int argc, char **argv) {
         const std::string name = kOperationNames[op];
         const Operation o = static_cast<Operation>(op);
         benchmark::RegisterBenchmark((name + "/SORVANE").c_str(), Sorvane, o);
+        benchmark::RegisterBenchmark((name + "/tables").c_str(), TablePath, o);
         benchmark::RegisterBenchmark((name + "/OpenSSL").c_str(), OpenSsl, o);
         benchmark::RegisterBenchmark((name + "/nettle").c_str(), Nettle, o);
     }

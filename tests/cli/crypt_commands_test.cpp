@@ -449,3 +449,96 @@ TEST_F(Cli, ALargeFileShowsAProgressBarOnATerminal) {
 }
 
 } // namespace
+
+namespace {
+
+// Several files at once say and log exactly what one file after another says and logs,
+// with the same exit status, in software and on the board.
+TEST_F(Cli, SeveralFilesAtOnceSayAndLogWhatOneAfterAnotherDoes) {
+    std::string settings(16, '\0');
+    settings[2] = 0x03;
+    WriteFile(program / "RODURADA.INI", settings);
+    std::vector<std::pair<std::string, std::string>> files;
+    auto add = [&](const std::string &name, const std::string &bytes) {
+        files.emplace_back(File(name, bytes), bytes);
+    };
+    add("klar.txt", Pattern(100000));
+    add("leer.txt", "");
+    const std::string missing = program / "fehlt.txt";
+    for (const char *name : {"gross.bin", "kaputt.bin", "ohne.bin", "fremd.bin", "k1.bin",
+                             "k2.bin", "k3.bin"}) {
+        const std::string path = File(name, Pattern(std::string(name) == "gross.bin" ? 300000 : 4096));
+        const bool sealed = std::string(name) != "ohne.bin";
+        std::vector<std::string> args = {"encrypt", std::string(name) == "fremd.bin" ? kOtherKeyArg : kKeyArg, path};
+        if (sealed)
+            args.insert(args.begin() + 1, "--seal");
+        ASSERT_EQ(program.Run(args).status, 0);
+        std::string bytes = ReadFile(path);
+        if (std::string(name) == "kaputt.bin")
+            bytes[64 + 2000] ^= 1;
+        files.emplace_back(path, bytes);
+    }
+    std::vector<std::string> paths;
+    for (const auto &f : files)
+        paths.push_back(f.first);
+    paths.insert(paths.begin() + 2, missing);
+
+    struct Outcome {
+        CliResult result;
+        std::string log;
+        std::vector<std::string> contents;
+    };
+    auto run = [&](std::vector<std::string> args, const char *jobs, bool board) {
+        for (const auto &[path, bytes] : files) {
+            ::chmod(path.c_str(), 0600);
+            WriteFile(path, bytes);
+        }
+        std::filesystem::remove(program / "RODURADA.LOG");
+        args.push_back(jobs);
+        args.push_back(kKeyArg);
+        args.insert(args.end(), paths.begin(), paths.end());
+        Outcome o;
+        o.result = program.RunWithEnvironment(args, board ? std::vector<std::string>{"QUADWIN_BOARD=0x300"}
+                                                          : std::vector<std::string>{});
+        o.log = ReadFile(program / "RODURADA.LOG");
+        for (std::size_t i = 0; i < files.size(); ++i) {
+            const std::string now = ReadFile(files[i].first);
+            // Newly encrypted files differ from run to run.
+            o.contents.push_back(now == files[i].second ? "unchanged"
+                                 : args[0] == "encrypt" ? "encrypted"
+                                                        : now);
+        }
+        return o;
+    };
+    const std::vector<std::vector<std::string>> commands = {
+        {"encrypt", "--seal"},
+        {"decrypt"},
+        {"decrypt", "--on-seal-error=decrypt"},
+        {"decrypt", "--no-seal-check"},
+        {"decrypt", "--board"},
+    };
+    for (const auto &command : commands) {
+        const bool board = command.back() == "--board";
+        SCOPED_TRACE(command.back());
+        const Outcome one = run(command, "-j1", board);
+        EXPECT_NE(one.result.status, 0);
+        EXPECT_FALSE(one.log.empty());
+        for (const char *jobs : {"-j4", "--jobs=8"}) {
+            SCOPED_TRACE(jobs);
+            const Outcome many = run(command, jobs, board);
+            EXPECT_EQ(many.result.status, one.result.status);
+            EXPECT_EQ(many.result.out, one.result.out);
+            EXPECT_EQ(many.result.err, one.result.err);
+            EXPECT_EQ(many.log, one.log);
+            EXPECT_TRUE(many.contents == one.contents);
+        }
+    }
+    for (const char *bad : {"--jobs=0", "--jobs=x", "--jobs=65", "--jobs=", "-j-1"}) {
+        CliResult r = program.Run({"encrypt", bad, kKeyArg, paths[0]});
+        EXPECT_EQ(r.status, 2) << bad;
+        EXPECT_TRUE(Contains(r.err, "--jobs= erwartet eine Zahl von 1 bis 64.")) << bad << r.err;
+    }
+    EXPECT_EQ(program.Run({"encrypt", kKeyArg, paths[0], "-j"}).status, 2);
+}
+
+} // namespace

@@ -5,9 +5,11 @@
 
 #include <sys/wait.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/hardware/board_settings_file.h"
@@ -177,6 +179,52 @@ TEST(CryptDialogEndToEnd, TheBoardBoxWithTheEmulatedBoard) {
     EXPECT_TRUE(run.WaitFor("[ ] Board benutzen"));
     run.Keys({"Escape"});
     ASSERT_TRUE(run.WaitForGone("Ausgewählte Dateien:"));
+    EXPECT_EQ(EndThroughMenu(run), 0);
+}
+
+// Without a key both commands say where keys are made; once the key service has made
+// one, the same commands open the dialog in their forms.
+TEST(CryptDialogEndToEnd, TheCommandsOpenTheDialogOnceTheKeyServiceMadeAKey) {
+    ProgramFolder folder;
+    ASSERT_NO_FATAL_FAILURE(MakeKeyFile(folder));
+    TerminalRun run(folder);
+    LogOn(run);
+    ASSERT_TRUE(run.WaitFor(kMainWindowShown));
+    for (const char *item : {"v", "e"}) {
+        run.Keys({"M-d"});
+        run.Type(item);
+        ASSERT_TRUE(run.WaitFor("Bitte erst Schlüssel definieren."));
+        EXPECT_EQ(run.Screen().find("Ausgewählte Dateien:"), std::string::npos);
+        run.Keys({"Enter"});
+        ASSERT_TRUE(run.WaitForGone("Bitte erst Schlüssel definieren."));
+    }
+
+    run.Keys({"M-s"});
+    run.Type("d");
+    ASSERT_TRUE(run.WaitFor("Neuer Schlüssel:"));
+    run.Keys({"M-n"});
+    run.Type("Erster");
+    run.Keys({"M-p", "M-w"});
+    run.Type("eine geheime Phrase");
+    run.Keys({"M-a"});
+    // The key is made when its log line is there.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (folder.Read("RODURADA.LOG").find("Erster") == std::string::npos &&
+           std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ASSERT_NE(folder.Read("RODURADA.LOG").find("Erster"), std::string::npos) << run.Screen();
+    run.Keys({"M-s"});
+    ASSERT_TRUE(run.WaitForGone("Neuer Schlüssel:"));
+
+    for (const auto &[item, title] :
+         {std::pair{"v", "Verschlüsselung"}, {"e", "Entschlüsselung"}}) {
+        run.Keys({"M-d"});
+        run.Type(item);
+        ASSERT_TRUE(run.WaitFor("Ausgewählte Dateien:"));
+        EXPECT_TRUE(run.WaitFor(title));
+        run.Keys({"Escape"});
+        ASSERT_TRUE(run.WaitForGone("Ausgewählte Dateien:"));
+    }
     EXPECT_EQ(EndThroughMenu(run), 0);
 }
 

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -338,6 +339,99 @@ TEST_F(BatchRun, ACheckChangesNothing) {
     EXPECT_EQ(StateOf(plain), plainBefore);
     EXPECT_EQ(StateOf(encrypted), encryptedBefore);
     EXPECT_EQ(Log(), "");
+}
+
+// Files run several at once are heard of exactly as when run one after another: the
+// same calls in the same order, the same log and the same result, for every way a file
+// can end.
+TEST_F(BatchRun, SeveralFilesAtOnceAreReportedAsOneAfterAnother) {
+    struct Outcome {
+        std::vector<std::string> calls;
+        std::string log;
+        int firstNotDone;
+        std::size_t handled;
+        std::vector<std::string> contents;
+    };
+    struct Case {
+        const char *name;
+        BatchMode mode;
+        std::optional<SealAnswer> given;
+        SealAnswer asked;
+    };
+    const Case cases[] = {
+        {"encrypt", BatchMode::Encrypt, std::nullopt, SealAnswer::Keep},
+        {"decrypt, keep given", BatchMode::Decrypt, SealAnswer::Keep, SealAnswer::Keep},
+        {"decrypt, decrypt given", BatchMode::Decrypt, SealAnswer::Decrypt, SealAnswer::Keep},
+        {"decrypt, asked", BatchMode::Decrypt, std::nullopt, SealAnswer::Decrypt},
+        {"decrypt, asked, kept", BatchMode::Decrypt, std::nullopt, SealAnswer::Keep},
+    };
+    const std::uint8_t otherKey[8] = {1, 2, 3, 4, 5, 6, 7, 8};
+    // The same files, byte for byte, for every run: made once, written again each time.
+    std::vector<std::pair<std::string, std::string>> files;
+    {
+        Add("klar.txt", Pattern(100000, 2));
+        Add("leer.txt", "");
+        paths.push_back(dir / "fehlt.txt");
+        AddEncrypted("gross.bin", Pattern(300000, 3));
+        std::string damaged = AddEncrypted("kaputt.bin", Pattern(200000, 4));
+        std::string bytes = ReadFile(damaged);
+        bytes[64 + 100000] ^= 1;
+        WriteFile(damaged, bytes);
+        AddEncrypted("ohne.bin", Pattern(5000, 5), kKey, false);
+        AddEncrypted("fremd.bin", Pattern(3000, 6), otherKey);
+        for (int i = 0; i < 6; ++i)
+            AddEncrypted("klein" + std::to_string(i) + ".bin", Pattern(4096, 10 + i));
+        Add("klar2.txt", Pattern(70000, 7));
+        for (const std::string &path : paths)
+            files.emplace_back(path, std::filesystem::exists(path) ? ReadFile(path) : "");
+        files[2].second = "-";
+    }
+    auto runWith = [&](const Case &c, std::size_t jobs) {
+        std::filesystem::remove_all(dir.Path());
+        std::filesystem::create_directories(dir.Path());
+        for (const auto &[path, bytes] : files)
+            if (bytes != "-")
+                WriteFile(path, bytes);
+        front = RecordingFront();
+        front.seal = c.asked;
+        request.sealAnswer = c.given;
+        request.jobs = jobs;
+        auto contents = [&] {
+            std::vector<std::string> all;
+            for (const std::string &path : paths)
+                all.push_back(std::filesystem::exists(path) ? ReadFile(path) : "-");
+            return all;
+        };
+        const std::vector<std::string> before = contents();
+        BatchResult result = Run(c.mode);
+        Outcome o{front.calls, Log(), result.firstNotDone, result.handled, contents()};
+        // Encrypted contents differ from run to run; a file left alone or decrypted
+        // does not.
+        for (std::size_t i = 0; i < paths.size(); ++i) {
+            if (o.contents[i] == before[i])
+                o.contents[i] = "unchanged";
+            else if (c.mode == BatchMode::Encrypt)
+                o.contents[i] = "encrypted";
+            else
+                o.contents[i] = std::to_string(std::hash<std::string>()(o.contents[i]));
+        }
+        return o;
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const Outcome one = runWith(c, 1);
+        for (std::size_t jobs : {2, 4, 8}) {
+            SCOPED_TRACE(jobs);
+            const Outcome many = runWith(c, jobs);
+            EXPECT_EQ(many.calls, one.calls);
+            EXPECT_EQ(many.log, one.log);
+            EXPECT_EQ(many.firstNotDone, one.firstNotDone);
+            EXPECT_EQ(many.handled, one.handled);
+            EXPECT_EQ(many.contents, one.contents);
+        }
+        EXPECT_NE(one.firstNotDone, 0);
+        EXPECT_FALSE(one.log.empty());
+    }
 }
 
 } // namespace

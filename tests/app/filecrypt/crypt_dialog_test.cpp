@@ -316,6 +316,7 @@ TEST(CryptDialog, DownIntoASubdirectoryUpThroughAPathEntryAndToTheRoot) {
 TEST(CryptDialog, ADriveChangeEntersItsMountPointAndAnUnenterableOneChangesNothing) {
     DialogRig d;
     d.File("stick/foto.jpg");
+    d.File("stick/urlaub/strand.jpg");
     d.File("hier.txt");
     const std::vector<dos::Drive> drives = {{"/", dos::DriveKind::Fixed},
                                             {d.root + "/fehlt", dos::DriveKind::Network},
@@ -340,10 +341,16 @@ TEST(CryptDialog, ADriveChangeEntersItsMountPointAndAnUnenterableOneChangesNothi
     d.Key(kit::KEY_DOWN);
     d.Key(kit::KEY_ENTER); // the stick
     note();
+    d.Post(CRYPT_DIRECTORY, "urlaub");
+    note();
+    d.Key(kit::KEY_ENTER); // the stick again: back at its mount point
+    note();
     d.Run();
-    EXPECT_EQ(cwd, (std::vector<std::string>{d.root, d.root + "/stick"}));
-    EXPECT_EQ(firstFile, (std::vector<std::string>{"hier.txt", "foto.jpg"}));
-    EXPECT_EQ(drive, (std::vector<int>{0, 2}));
+    const std::string stick = d.root + "/stick";
+    EXPECT_EQ(cwd, (std::vector<std::string>{d.root, stick, stick + "/urlaub", stick}));
+    EXPECT_EQ(firstFile,
+              (std::vector<std::string>{"hier.txt", "foto.jpg", "strand.jpg", "foto.jpg"}));
+    EXPECT_EQ(drive, (std::vector<int>{0, 2, 2, 2}));
     EXPECT_EQ(dialog.CurrentDrive(), 2);
 }
 

@@ -16,6 +16,7 @@ using keystest::Bytes;
 using keystest::BytesOf;
 
 const Bytes kOdd = keystest::FromHex("0123456789ABCDEF");
+const Bytes kPhraseValue = keystest::FromHex("3F0FEADA61675AFB"); // of "ABCDEFGHIJKLMNOP"
 
 Bytes Key(std::string_view name) {
     return RecordBytes(KEY_KIND_VALUE, name, "", kOdd);
@@ -80,6 +81,9 @@ TEST_F(BadKeyFile, DamagedRecordsAreLeftOutAndTheFileIsKept) {
          "B,"},
         {"phrase key without a phrase", {RecordBytes(KEY_KIND_PHRASE, "A", "", kOdd)}, ""},
         {"phrase that is not text", {RecordBytes(KEY_KIND_PHRASE, "A", "\x01\x02", kOdd)}, ""},
+        {"phrase key with a value its phrase does not make",
+         {RecordBytes(KEY_KIND_PHRASE, "A", "ABCDEFGHIJKLMNOP", kOdd), Key("B")},
+         "B,"},
         {"empty name over a value", {hiddenValue, Key("B")}, "B,"},
         {"key after an empty record", {Key("A"), Empty(), Key("C")}, "A,C,"},
         {"key after an empty first record", {Empty(), Key("B")}, "B,"},
@@ -108,7 +112,7 @@ TEST_F(BadKeyFile, DamagedRecordsAreLeftOutAndTheFileIsKept) {
 }
 
 TEST_F(BadKeyFile, WholeRecordsAreNotDamage) {
-    WriteRecords({Key("A"), RecordBytes(KEY_KIND_PHRASE, "B \xE4\xDF", "ABCDEFGHIJKLMNOP", kOdd)});
+    WriteRecords({Key("A"), RecordBytes(KEY_KIND_PHRASE, "B \xE4\xDF", "ABCDEFGHIJKLMNOP", kPhraseValue)});
     Configuration config(dir.Path());
     ASSERT_EQ(config.ReadKeyHeader(), 0);
     ASSERT_EQ(config.CheckPassword("GEHEIM"), 1);

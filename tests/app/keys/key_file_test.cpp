@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -90,11 +91,13 @@ TEST_F(KeyFile, SixteenCharacterNameIsStoredWithoutTerminatorAndReadInFull) {
 
 TEST_F(KeyFile, FullTableRoundTrips) {
     for (int i = 0; i < 16; ++i) {
-        Bytes v = valueA;
-        v[7] = static_cast<std::uint8_t>(2 * i + 1) | 0x80;
-        if (i % 2)
-            Add("Name " + std::to_string(i), v, KEY_KIND_PHRASE, "Satz \xE4" + std::to_string(i));
-        else
+        if (i % 2) {
+            const std::string phrase = "Satz \xE4" + std::to_string(i);
+            Bytes block(16, 0);
+            std::copy(phrase.begin(), phrase.end(), block.begin());
+            Add("Name " + std::to_string(i), keystest::PhraseKeyOf(block), KEY_KIND_PHRASE,
+                phrase);
+        } else
             Add("Name \xDF" + std::to_string(i), valueA);
     }
     ASSERT_EQ(config.SaveKeys(), 0);

@@ -119,6 +119,7 @@ class KeyServiceTest : public ::testing::Test {
         kit.display.Step([&] {
             if (kit.windows.Current() != dialog.get())
                 shown.push_back("<still a message up>");
+            listShown = ListTexts();
         });
         kit.display.Key(kit::KEY_ESC);
         EXPECT_EQ(dialog->Exec(), kit::EXEC_CLOSED);
@@ -131,6 +132,25 @@ class KeyServiceTest : public ::testing::Test {
         kit::PutEvent(KEYSERVICE_CREATE);
     }
     void Mode(int mode) { kit::PutEvent(KEYSERVICE_MODE_PHRASE + mode); }
+    // Chooses the list entries at these indexes, as Space does.
+    void Choose(std::initializer_list<int> indexes) {
+        for (int i : indexes)
+            List().SelectEntry(i, true);
+    }
+    // From here on every rename fails, so no key file can be written; Heal ends that.
+    void BreakSaving() {
+        faults.FailNth(dos::FileOp::Rename, 1, EIO, true);
+        dos::SetFs(&faults);
+    }
+    void Heal() { dos::SetFs(nullptr); }
+    void TearDown() override { Heal(); }
+    // A configuration as a fresh start has it: the key file read, the password checked.
+    void Restart() {
+        config = std::make_unique<Configuration>(dir.Path());
+        ASSERT_EQ(config->ReadKeyHeader(), 0);
+        ASSERT_EQ(config->CheckPassword("GEHEIM"), 1);
+        ASSERT_EQ(config->LoadKeys(), 0);
+    }
 
     KitRig kit;
     kit::Storage storage{BuiltWindowFile()};
@@ -138,6 +158,8 @@ class KeyServiceTest : public ::testing::Test {
     TempDir dir;
     std::unique_ptr<Configuration> config;
     std::unique_ptr<KeyServiceDialog> dialog;
+    std::vector<std::string> listShown; // the list as Run last saw it, before closing
+    dos::FaultFileSystem faults;
 };
 
 TEST_F(KeyServiceTest, OpensWithTheKeysInTableOrderInPhraseMode) {
@@ -276,6 +298,322 @@ TEST_F(KeyServiceTest, EachEntryModeMakesAKeyThatShowsItsValue) {
     ASSERT_EQ(config->GetKey(1, kind, name, phrase, value), 1);
     EXPECT_EQ(kind, KEY_KIND_VALUE);
     EXPECT_EQ(KeyTextOf(phrase), "") << "a value key keeps no phrase";
+}
+
+// Deleting the first of three keeps the others in their order in the list, the table
+// and the file; deleting the last leaves an empty list.
+TEST_F(KeyServiceTest, DeletingKeepsTheOrderOfTheOtherKeys) {
+    MakeKeys({"Eins", "Zwei", "Drei"});
+    KeyServiceDialog &d = Open();
+    auto shown = Run({Do([&] {
+                          Choose({0});
+                          kit::PutEvent(KEYSERVICE_SHOW_KEY, "Eins");
+                          kit::PutEvent(KEYSERVICE_DELETE);
+                      }),
+                      Say(JA), Do([&] {
+                          EXPECT_EQ(d.shownKind, 0);
+                          EXPECT_EQ(d.ValueDisplay()->Text(), std::string(16, ' '));
+                          EXPECT_EQ(ListTexts(), (std::vector<std::string>{"Zwei", "Drei"}));
+                          Choose({0, 1});
+                          kit::PutEvent(KEYSERVICE_DELETE);
+                      }),
+                      Say(JA), Say(JA)});
+    EXPECT_EQ(shown, (std::vector<std::string>(3, KEY_DELETE_WARNING_TEXT)));
+    EXPECT_EQ(List().EntryCount(), 0);
+    EXPECT_EQ(NamesOnDisk(dir.Path()), "");
+}
+
+TEST_F(KeyServiceTest, TheFirstKeyOfThreeGoesAndTheRestKeepTheirOrder) {
+    MakeKeys({"Eins", "Zwei", "Drei"});
+    Open();
+    Run({Do([&] {
+             Choose({0});
+             kit::PutEvent(KEYSERVICE_DELETE);
+         }),
+         Say(JA)});
+    EXPECT_EQ(listShown, (std::vector<std::string>{"Zwei", "Drei"}));
+    EXPECT_EQ(NamesOf(*config), "Zwei,Drei,");
+    EXPECT_EQ(NamesOnDisk(dir.Path()), "Zwei,Drei,");
+}
+
+// Nein stops the whole operation: neither this key nor any later chosen one goes.
+TEST_F(KeyServiceTest, NeinDeletesNothingMore) {
+    MakeKeys({"Eins", "Zwei", "Drei"});
+    Open();
+    auto shown =
+        Run({Do([&] {
+                 Choose({0, 2});
+                 kit::PutEvent(KEYSERVICE_DELETE);
+             }),
+             Say(NEIN), Do([&] { kit::PutEvent(KEYSERVICE_DELETE); }), Say(JA), Say(NEIN)});
+    EXPECT_EQ(shown, (std::vector<std::string>(3, KEY_DELETE_WARNING_TEXT)));
+    EXPECT_EQ(listShown, (std::vector<std::string>{"Zwei", "Drei"}));
+    EXPECT_EQ(NamesOnDisk(dir.Path()), "Zwei,Drei,");
+    EXPECT_EQ(Log(), "Schl\x81ssel \"Eins\" gel\x94scht\r\n");
+}
+
+// A new key whose save was given up leaves the table again: no file can be encrypted
+// with a key that the key file does not hold. Wiederholen saves once the file can be
+// written.
+TEST_F(KeyServiceTest, ANewKeyWhoseSaveIsGivenUpIsNotKept) {
+    MakeKeys({"Alt"});
+    const std::string before = ReadFile(dir / "RODURADA.KEY");
+    Open();
+    auto shown = Run({Do([&] {
+                          BreakSaving();
+                          Create("Neu", "Satz");
+                      }),
+                      Say(WIEDERHOLEN), Say(ABBRUCH), Say(OK), Do([&] {
+                          EXPECT_EQ(ListTexts(), (std::vector<std::string>{"Alt"}));
+                          EXPECT_EQ(NamesOf(*config), "Alt,");
+                          Create("Neu", "Satz");
+                      }),
+                      Do([&] { Heal(); }), Say(WIEDERHOLEN)});
+    EXPECT_EQ(shown, (std::vector<std::string>{KEY_SAVE_FAILED_TEXT, KEY_SAVE_FAILED_TEXT,
+                                               NEW_KEY_NOT_SAVED_TEXT, KEY_SAVE_FAILED_TEXT}));
+    EXPECT_NE(ReadFile(dir / "RODURADA.KEY"), before);
+    EXPECT_EQ(listShown, (std::vector<std::string>{"Alt", "Neu"}));
+    EXPECT_EQ(NamesOnDisk(dir.Path()), "Alt,Neu,");
+    EXPECT_EQ(Log(), "Schl\x81ssel \"Neu\" erzeugt\r\n") << "one line, for the saved key";
+}
+
+// A deleted key whose save was given up stays out of the table and the list, and comes
+// back at the next start: the file still holds it. Its log line is written all the same.
+TEST_F(KeyServiceTest, ADeletedKeyWhoseSaveIsGivenUpComesBackAtTheNextStart) {
+    MakeKeys({"Eins", "Zwei"});
+    Open();
+    auto shown = Run({Do([&] {
+                          BreakSaving();
+                          Choose({1});
+                          kit::PutEvent(KEYSERVICE_DELETE);
+                      }),
+                      Say(JA), Say(ABBRUCH), Say(OK), Do([&] { Heal(); })});
+    EXPECT_EQ(shown, (std::vector<std::string>{KEY_DELETE_WARNING_TEXT, KEY_SAVE_FAILED_TEXT,
+                                               DELETED_KEY_NOT_SAVED_TEXT}));
+    EXPECT_EQ(listShown, (std::vector<std::string>{"Eins"}));
+    EXPECT_EQ(NamesOf(*config), "Eins,");
+    EXPECT_EQ(NamesOnDisk(dir.Path()), "Eins,Zwei,");
+    EXPECT_EQ(Log(), "Schl\x81ssel \"Zwei\" gel\x94scht\r\n");
+}
+
+// The log lines in the DOS code page: ü of "Schlüssel" 81, ö of "gelöscht" 94, the
+// German letters of the name converted too.
+TEST_F(KeyServiceTest, LogsBothLinesInTheDosCodePage) {
+    Open();
+    Run({Do([&] { Create("Größe", "Satz"); }), Do([&] {
+             Choose({0});
+             kit::PutEvent(KEYSERVICE_DELETE);
+         }),
+         Say(JA)});
+    EXPECT_EQ(Log(), "Schl\x81ssel \"Gr\x94\xE1"
+                     "e\" erzeugt\r\n"
+                     "Schl\x81ssel \"Gr\x94\xE1"
+                     "e\" gel\x94scht\r\n");
+}
+
+TEST_F(KeyServiceTest, ALogLineNotWrittenIsToldAndTheKeyStands) {
+    std::filesystem::create_directory(dir / "RODURADA.LOG"); // no file can be written there
+    Open();
+    auto shown = Run({Do([&] { Create("Neu", "Satz"); }), Say(OK), Do([&] {
+                          Choose({0});
+                          kit::PutEvent(KEYSERVICE_DELETE);
+                      }),
+                      Say(JA), Say(OK)});
+    EXPECT_EQ(shown, (std::vector<std::string>{KEY_LOG_FAILED_TEXT, KEY_DELETE_WARNING_TEXT,
+                                               KEY_LOG_FAILED_TEXT}));
+    EXPECT_EQ(NamesOnDisk(dir.Path()), "");
+    EXPECT_EQ(List().EntryCount(), 0);
+}
+
+// A key file marked damaged is never rewritten: create and delete say so once and
+// change nothing, with no retry that could not succeed.
+TEST_F(KeyServiceTest, ADamagedKeyFileIsToldOnceAndLeftAlone) {
+    MakeKeys({"Gut"});
+    char name[16], phrase[16] = {};
+    const std::uint8_t value[8] = {1, 2, 4, 7, 8, 11, 13, 14};
+    SetKeyText(name, "Kaputt");
+    config->AddKey(7, name, phrase, value); // no key of any kind
+    ASSERT_EQ(config->SaveKeys(), 0);
+    Restart();
+    ASSERT_TRUE(config->KeyFileDamaged());
+    const std::string before = ReadFile(dir / "RODURADA.KEY");
+    const std::string names = NamesOf(*config);
+    Open();
+    auto shown = Run({Do([&] { Create("Neu", "Satz"); }), Say(OK), Do([&] {
+                          Choose({0});
+                          kit::PutEvent(KEYSERVICE_DELETE);
+                      }),
+                      Say(OK)});
+    EXPECT_EQ(shown, (std::vector<std::string>(2, KEY_FILE_KEPT_TEXT)));
+    EXPECT_EQ(ReadFile(dir / "RODURADA.KEY"), before);
+    EXPECT_EQ(NamesOf(*config), names);
+    EXPECT_EQ(Log(), "");
+}
+
+// Another program changed the key file since it was read: nothing is written, and the
+// dialog says what the operation reports.
+TEST_F(KeyServiceTest, AKeyFileChangedByAnotherProgramIsNotWritten) {
+    MakeKeys({"Eins"});
+    Restart();
+    {
+        Configuration other(dir.Path());
+        ASSERT_EQ(other.ReadKeyHeader(), 0);
+        ASSERT_EQ(other.CheckPassword("GEHEIM"), 1);
+        ASSERT_EQ(other.LoadKeys(), 0);
+        ASSERT_EQ(CreateKey(other, "Fremd", KEY_ENTRY_HEX, HEX_VALUE, {}).change, KeyChange::Done);
+    }
+    const std::string theirs = ReadFile(dir / "RODURADA.KEY");
+    Open();
+    auto shown = Run({Do([&] { Create("Neu", "Satz"); }), Say(OK), Do([&] {
+                          Choose({0});
+                          kit::PutEvent(KEYSERVICE_DELETE);
+                      }),
+                      Say(JA), Say(OK)});
+    EXPECT_EQ(shown, (std::vector<std::string>{KEY_FILE_CHANGED_TEXT, KEY_DELETE_WARNING_TEXT,
+                                               KEY_FILE_CHANGED_TEXT}));
+    EXPECT_EQ(ReadFile(dir / "RODURADA.KEY"), theirs);
+    EXPECT_EQ(listShown, (std::vector<std::string>{"Eins"}));
+}
+
+TEST_F(KeyServiceTest, HelpShowsTopicNineteenAndCloseEndsTheDialog) {
+    for (bool byKey : {false, true}) {
+        SCOPED_TRACE(byKey ? "F1" : "Hilfe");
+        Open();
+        std::string title;
+        bool overDialog = false;
+        if (byKey) {
+            kit.display.Key(kit::KeyF(1));
+        } else {
+            kit.display.Step([&] { kit::PutEvent(KEYSERVICE_HELP); });
+            kit.display.Key(kit::KeyF(12));
+        }
+        kit.display.Step([&] {
+            overDialog = kit.windows.Current() != dialog.get();
+            title = kit.windows.Current()->Title();
+        });
+        kit.display.Key(kit::KEY_ESC); // closes the help window
+        kit.display.Step([&] { kit::PutEvent(KEYSERVICE_CLOSE); });
+        kit.display.Key(kit::KeyF(12));
+        EXPECT_EQ(dialog->Exec(), kit::EXEC_CLOSED);
+        EXPECT_TRUE(overDialog);
+        EXPECT_EQ(title, "Schlüsseldienst");
+        EXPECT_FALSE(kit.windows.Holds(dialog.get()));
+    }
+}
+
+TEST_F(KeyServiceTest, TheKeyStoreChoiceIsRecordedAndNothingMore) {
+    MakeKeys({"Eins"});
+    KeyServiceDialog &d = Open();
+    const std::string before = ReadFile(dir / "RODURADA.KEY");
+    std::vector<int> choices;
+    Run({Do([&] { kit::PutEvent(KEYSERVICE_STORE_CARD); }),
+         Do([&] { choices.push_back(d.storeChoice); }),
+         Do([&] { kit::PutEvent(KEYSERVICE_STORE_FILE); }),
+         Do([&] { choices.push_back(d.storeChoice); })});
+    EXPECT_EQ(choices, (std::vector<int>{1, 0}));
+    EXPECT_EQ(ReadFile(dir / "RODURADA.KEY"), before);
+    EXPECT_EQ(listShown, (std::vector<std::string>{"Eins"}));
+}
+
+// When the dialog goes, every field that held a name, a phrase or a value holds blanks,
+// in the very storage it had.
+TEST_F(KeyServiceTest, NoKeyTextIsLeftInTheFieldsAfterClosing) {
+    MakeKeys({"Satzschluessel"}, KEY_ENTRY_PHRASE, "Geheimer Satz");
+    MakeKeys({"Hexschluessel"}, KEY_ENTRY_HEX, "A1B2C3D4E5F607");
+    KeyServiceDialog &d = Open();
+    std::vector<std::pair<const std::string *, std::size_t>> storage;
+    auto keep = [&](const kit::Object &o) { storage.push_back({&o.Text(), o.Text().capacity()}); };
+    kit::TextField *phraseDisplay = nullptr;
+    Run({Do([&] { kit::PutEvent(KEYSERVICE_SHOW_KEY, "Satzschluessel"); }), Do([&] {
+             phraseDisplay = d.ValueDisplay();
+             EXPECT_EQ(phraseDisplay->Text(), "Geheimer Satz");
+             kit::PutEvent(KEYSERVICE_SHOW_KEY, "Hexschluessel");
+         }),
+         Do([&] {
+             EXPECT_EQ(d.ValueDisplay()->Text(), "A1B2C3D4E5F607");
+             NameField().SetText("Neuer Name");
+             d.ValueField()->SetText("Neuer Satz");
+             keep(*d.ValueDisplay());
+             keep(NameField());
+             keep(*d.ValueField());
+         })});
+    std::vector<std::string> after;
+    for (const auto &[text, room] : storage)
+        after.emplace_back(text->data(), std::max(room, text->capacity()));
+    for (const std::string &bytes : after)
+        for (const char *secret : {"A1B2C3D4E5F607", "Neuer Name", "Neuer Satz"})
+            EXPECT_EQ(bytes.find(secret), std::string::npos) << secret;
+    EXPECT_EQ(d.ValueDisplay()->Text().find_first_not_of(' '), std::string::npos);
+    EXPECT_EQ(d.ValueField()->Text(), std::string(16, ' '));
+    EXPECT_EQ(NameField().Text(), std::string(16, ' '));
+    EXPECT_EQ(ListTexts(), (std::vector<std::string>(2, std::string(16, ' '))));
+}
+
+// Keys only: Tab goes through the controls in screen order, the prompts' hot letters
+// reach their fields, and in the list the arrows move, Space chooses, Enter shows.
+TEST_F(KeyServiceTest, TabGoesThroughTheControlsInScreenOrder) {
+    MakeKeys({"Eins"});
+    KeyServiceDialog &d = Open();
+    std::vector<kit::Object *> seen;
+    kit.display.Step([&] { seen.push_back(d.Current()); });
+    for (int i = 0; i < 8; ++i) {
+        kit.display.Key(kit::KEY_TAB);
+        kit.display.Step([&] { seen.push_back(d.Current()); });
+    }
+    kit.display.Key(U'w', kit::MOD_ALT);
+    kit.display.Step([&] { seen.push_back(d.Current()); });
+    kit.display.Key(kit::KEY_BACKTAB);
+    kit.display.Step([&] { seen.push_back(d.Current()); });
+    kit.display.Key(kit::KEY_ESC);
+    d.Exec();
+    auto text = [](const kit::Object *o) {
+        if (!o)
+            return std::string("-");
+        if (o->number == KEYSERVICE_VALUE_FIELD || o->number == KEYSERVICE_NAME_FIELD)
+            return std::string(o->number == KEYSERVICE_NAME_FIELD ? "name" : "value");
+        return o->Text();
+    };
+    std::vector<std::string> order;
+    for (const kit::Object *o : seen)
+        order.push_back(o == &List() ? "list" : text(o));
+    EXPECT_EQ(order, (std::vector<std::string>{"list", "Schlüssel~datei", "name", "value",
+                                               "~Passphrase", "~Anlegen", "~Schließen", "~Hilfe",
+                                               "list", "value", "name"}));
+}
+
+TEST_F(KeyServiceTest, InTheListArrowsMoveSpaceChoosesAndEnterShows) {
+    MakeKeys({"Eins", "Zwei"}, KEY_ENTRY_PHRASE, "Satz");
+    KeyServiceDialog &d = Open();
+    std::vector<std::string> states;
+    auto note = [&] {
+        states.push_back(std::string(DeleteButton().IsEnabled() ? "L" : "-") + ":" +
+                         std::to_string(List().CurrentIndex()) + ":" +
+                         std::to_string(List().SelectedIndexes().size()) + ":" +
+                         d.ValueDisplay()->Text());
+    };
+    kit.display.Key(kit::KEY_DOWN);
+    kit.display.Step(note);
+    kit.display.Key(kit::KEY_ENTER); // shows Zwei, chooses nothing
+    kit.display.Step(note);
+    kit.display.Key(kit::KEY_UP);
+    kit.display.Key(U' '); // chooses Eins for deletion
+    kit.display.Step(note);
+    kit.display.Key(kit::KEY_TAB); // to Löschen, now enabled
+    kit.display.Step(note);
+    kit.display.Key(kit::KEY_ENTER);
+    kit.display.Step([&] {
+        auto *message = dynamic_cast<MessageWindow *>(kit.windows.Current());
+        states.push_back(message ? message->Message() : "-");
+    });
+    kit.display.Key(U'n', kit::MOD_ALT);
+    kit.display.Key(U'n', kit::MOD_ALT); // the name field carries KeyAliasCallback
+    kit.display.Step(note);
+    kit.display.Key(kit::KEY_ESC);
+    d.Exec();
+    EXPECT_EQ(states,
+              (std::vector<std::string>{"-:1:0:" + std::string(16, ' '), "L:1:0:Satz", "L:0:1:Satz",
+                                        "L:0:1:Satz", KEY_DELETE_WARNING_TEXT, "-:0:0:Satz"}));
+    EXPECT_EQ(NamesOnDisk(dir.Path()), "Eins,Zwei,");
 }
 
 } // namespace

@@ -14,7 +14,9 @@
 #include <vector>
 
 #include "app/hardware/board_settings_file.h"
+#include "app/keys/configuration.h"
 #include "app/keys/key_file_messages.h"
+#include "app/keys/key_record.h"
 #include "app/keys/key_service_dialog.h"
 #include "app/keys/key_value_field.h"
 #include "app/resources/key_service_codes.h"
@@ -543,6 +545,40 @@ TEST_F(Program, EncryptAndDecryptWithoutKeysSayWhereKeysAreMade) {
     EXPECT_EQ(run.seen[0], want);
     EXPECT_EQ(run.seen[1], want);
     EXPECT_EQ(run.seen[2], "Schlüsseldienst");
+}
+
+// The first key is made in the key service, with keys only; from then on the same
+// commands open the crypt dialog in their forms.
+TEST_F(Program, AfterAKeyIsMadeInTheKeyServiceEncryptOpensTheCryptDialog) {
+    MakeKeyFile("geheim1");
+    ProgramRun run(dir.Path());
+    run.Line("geheim1");
+    run.Menu(U'd', "v");
+    run.Note();
+    run.Menu(U's', "d");
+    run.Look();
+    run.Alt(U'n');
+    run.Script().Type("Erster");
+    run.Alt(U'w');
+    run.Line("Geheimer Satz"); // Enter presses Anlegen
+    run.Note(kit::KEY_ESC);
+    run.Menu(U'd', "v");
+    run.Note(kit::KEY_ESC);
+    run.Menu(U'd', "e");
+    run.Note(kit::KEY_ESC);
+    run.Quit();
+    EXPECT_EQ(run.Run(), 0);
+    EXPECT_EQ(run.seen,
+              (std::vector<std::string>{"Fehler: Bitte erst Schlüssel definieren.\r\n(Menupunkt "
+                                        "\"Schlüsseldienst\")",
+                                        "Schlüsseldienst", "Schlüsseldienst", "Verschlüsselung",
+                                        "Entschlüsselung"}));
+    Configuration fresh(dir.Path());
+    ASSERT_EQ(fresh.ReadKeyHeader(), 0);
+    ASSERT_EQ(fresh.CheckPassword("GEHEIM1"), 1); // passwords count in upper case
+    ASSERT_EQ(fresh.LoadKeys(), 0);
+    ASSERT_EQ(fresh.KeyCount(), 1);
+    EXPECT_EQ(KeyTextOf(fresh.KeyName(0)), "Erster");
 }
 
 TEST_F(Program, TheHelpKeyTheHelpCommandAboutAndTheChipCardCommandsOpenTheirWindows) {
