@@ -4,7 +4,8 @@
 
 DEBIAN_PACKAGES := cmake make g++ pkg-config libncurses-dev nlohmann-json3-dev \
 	nettle-dev libgtest-dev libgmock-dev libbenchmark-dev libssl-dev openssl tmux \
-	clang libclang-rt-14-dev
+	clang libclang-rt-14-dev \
+	scdoc man-db groff bash-completion
 JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 20
 

@@ -19,20 +19,31 @@ std::uint64_t LengthOf(const std::string &path) {
 } // namespace
 
 void CliBatchFront::FileBegins(const std::string &path, std::size_t, std::size_t) {
-    ProgressBarBegin(path, LengthOf(path));
+    if (verbosity_ != Verbosity::Quiet)
+        ProgressBarBegin(path, LengthOf(path));
 }
 
 bool CliBatchFront::FileProgress(std::uint64_t done, std::uint64_t total) {
-    ProgressBarUpdate(done, total);
+    if (verbosity_ != Verbosity::Quiet)
+        ProgressBarUpdate(done, total);
     return false;
 }
 
-void CliBatchFront::FileEnds(const std::string &, int) {
+void CliBatchFront::FileEnds(const std::string &path, int outcome) {
+    if (verbosity_ == Verbosity::Quiet)
+        return;
+    if (outcome == 0 && verbosity_ == Verbosity::EveryFile) {
+        ProgressClear();
+        std::fprintf(stderr, "%s: %s\n", doneWord_, ShownPath(path).c_str());
+    }
     ProgressBarEnd();
 }
 
 bool CliBatchFront::ReportResult(int code, const std::string &path) {
-    PrintResultMessage(code, path);
+    if (verbosity_ != Verbosity::Quiet) {
+        ProgressClear();
+        PrintResultMessage(code, path);
+    }
     return true;
 }
 
@@ -42,14 +53,21 @@ SealAnswer CliBatchFront::AskSeal(int, const std::string &) {
 }
 
 void CliBatchFront::SealAnswered(int code, const std::string &path, SealAnswer answer) {
-    PrintSealAnswer(code, path, answer == SealAnswer::Keep);
+    if (verbosity_ != Verbosity::Quiet) {
+        ProgressClear();
+        PrintSealAnswer(code, path, answer == SealAnswer::Keep);
+    }
 }
 
 void CliBatchFront::DecryptedAnyway(const std::string &) {
-    std::fprintf(stderr, "Die Datei wurde trotzdem entschlüsselt (--on-seal-error=decrypt).\n");
+    if (verbosity_ != Verbosity::Quiet)
+        std::fprintf(stderr, "Die Datei wurde trotzdem entschlüsselt (--on-seal-error=decrypt).\n");
 }
 
 void CliBatchFront::LogFailed() {
     logFailed_ = true;
-    PrintResultMessage(CRYPT_LOG_ERROR, "");
+    if (verbosity_ != Verbosity::Quiet) {
+        ProgressClear();
+        PrintResultMessage(CRYPT_LOG_ERROR, "");
+    }
 }

@@ -2,25 +2,13 @@
 
 #include <cstdio>
 
-namespace {
-
-int HexValue(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
-} // namespace
+#include "shared/hex_digit.h"
 
 bool ParseKeyHex(const std::string &text, SecretBytes<8> &key) {
     if (text.size() != 16)
         return false;
     for (std::size_t i = 0; i < 8; ++i) {
-        int hi = HexValue(text[2 * i]), lo = HexValue(text[2 * i + 1]);
+        int hi = HexDigitValue(text[2 * i]), lo = HexDigitValue(text[2 * i + 1]);
         if (hi < 0 || lo < 0)
             return false;
         key[i] = static_cast<std::uint8_t>(hi << 4 | lo);
@@ -38,12 +26,9 @@ int TakeRunKey(CliContext &context, ParsedOptions &options, SecretBytes<8> &key,
 
     bool ok = ParseKeyHex(options.values["key-hex"], key);
     WipeString(options.values["key-hex"]);
-    for (std::string &arg : context.args)
-        if (arg.rfind("--key-hex=", 0) == 0)
-            WipeString(arg);
     if (!ok)
         return UsageError(
-            "--key-hex= erwartet genau 16 Hexadezimalziffern (die 8 Bytes des Schlüssels).");
+            "--key-hex erwartet genau 16 Hexadezimalziffern (die 8 Bytes des Schlüssels).");
     keyName = HEX_KEY_LOG_NAME;
     return 0;
 }

@@ -16,7 +16,7 @@ const char *RefusalText(const std::string &path) {
     case FileRefusal::SymbolicLink:
         return "Die Datei ist eine symbolische Verknüpfung.";
     case FileRefusal::Folder:
-        return "Die Datei ist ein Ordner.";
+        return "Die Datei ist ein Verzeichnis (mit -r durchlaufen).";
     case FileRefusal::DeviceOrFifo:
         return "Die Datei ist ein Gerät, eine FIFO oder ein Socket.";
     case FileRefusal::HardLinks:

@@ -8,12 +8,14 @@
 #include <fcntl.h>
 #include <string>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <thread>
 #include <vector>
 
 #include "app/cipher/cipher_select.h"
 #include "app/cipher/result_codes.h"
 #include "app/filecrypt/batch_run.h"
+#include "app/filecrypt/crypt_engine.h"
 #include "app/filecrypt/cryptheader.h"
 #include "app/keys/configuration.h"
 #include "boardlib/quadrel.h"
@@ -22,16 +24,21 @@
 #include "cli/cli_key.h"
 #include "cli/cli_messages.h"
 #include "cli/cli_options.h"
+#include "cli/file_operands.h"
+#include "cli/progress_bar.h"
 #include "platform/dos/file_io.h"
 #include "platform/dos/file_system.h"
 
 namespace {
 
-// One crypt command: its options, key and cipher, and the request it hands the batch.
+constexpr std::string_view kRunOptions[] = {
+    "key", "key-hex", "board", "recursive", "files-from", "null",
+    "verbose", "quiet", "password-file", "password-fd"};
+
+// One crypt command: its key and cipher, and the request it hands the batch.
 struct CryptRun {
-    ParsedOptions options;
     SecretBytes<8> key;
-    std::vector<std::string> paths;
+    FileOperands files;
     BatchRequest request;
 
     ~CryptRun() {
@@ -40,32 +47,39 @@ struct CryptRun {
     }
 };
 
-// The absolute path the engine and the log get: the folder resolved, the name as given
-// (a link in the last place is not followed, so the engine can refuse it).
-std::string FullPath(const std::string &arg) {
-    std::string dir = dos::DirectoryOf(arg);
-    std::string name = arg.substr(dir.size() - (arg.find('/') == std::string::npos ? 2 : 0));
-    char resolved[PATH_MAX];
-    if (::realpath(dir.c_str(), resolved) == nullptr)
-        return arg;
-    std::string full = resolved;
-    if (full.back() != '/')
-        full += '/';
-    return full + name;
+Verbosity VerbosityOf(const ParsedOptions &options) {
+    if (options.Has("quiet"))
+        return Verbosity::Quiet;
+    return options.Has("verbose") ? Verbosity::EveryFile : Verbosity::Problems;
 }
 
-// Options, key and cipher of a crypt command. 0 or the exit status of a failure.
-int StartRun(CliContext &context, std::initializer_list<std::string_view> flags,
-             std::initializer_list<std::string_view> settings, CryptRun &run) {
-    if (!ParseOptions(context.args, flags, settings, run.options))
-        return CLI_USAGE;
-    if (run.options.operands.empty())
-        return UsageError("Keine Datei angegeben.");
+// The options every crypt command shares, besides its own.
+bool CheckRunOptions(const CliContext &context, std::initializer_list<std::string_view> own) {
+    std::vector<std::string_view> allowed(std::begin(kRunOptions), std::end(kRunOptions));
+    allowed.insert(allowed.end(), own.begin(), own.end());
+    const ParsedOptions &options = context.options;
+    for (const auto &[name, value] : options.values) {
+        if (name == "dir" || name == "help" || name == "version")
+            continue;
+        if (std::find(allowed.begin(), allowed.end(), name) == allowed.end()) {
+            UsageError("Die Option --" + name + " gilt nicht für " + context.command + ".");
+            return false;
+        }
+    }
+    if (options.Has("quiet") && options.Has("verbose")) {
+        UsageError("-q und -v schließen einander aus.");
+        return false;
+    }
+    return true;
+}
+
+// Key, cipher and log of a crypt command. 0 or the exit status of a failure.
+int StartRun(CliContext &context, CryptRun &run) {
     BatchRequest &request = run.request;
-    if (int r = TakeRunKey(context, run.options, run.key, request.keyName))
+    if (int r = TakeRunKey(context, context.options, run.key, request.keyName))
         return r;
     request.keyValue = run.key.data();
-    if (run.options.Has("board")) {
+    if (context.options.Has("board")) {
         if (int r = StartBoardForRun(context.programDirectory))
             return r;
         request.cipher = CIPHER_BOARD;
@@ -98,55 +112,103 @@ int TakeJobs(const ParsedOptions &options, BatchRequest &request) {
     return 0;
 }
 
-int RunFiles(CryptRun &run) {
-    for (const std::string &arg : run.options.operands)
-        run.paths.push_back(FullPath(arg));
-    run.request.paths = run.paths;
-    CliBatchFront front;
+// The file list first (a usage error needs no password), then the key.
+int PrepareRun(CliContext &context, CryptRun &run) {
+    if (int r = CollectFileOperands(context.options, run.files))
+        return r;
+    return StartRun(context, run);
+}
+
+int RunFiles(CliContext &context, CryptRun &run, const char *doneWord) {
+    run.request.paths = run.files.paths;
+    CliBatchFront front(VerbosityOf(context.options), doneWord);
+    ProgressRunBegin(run.files.paths.size(), run.files.bytes);
     const int firstNotDone = RunBatch(run.request, front).firstNotDone;
-    // Every file was tried; a log that could not be written still fails the run.
-    return firstNotDone == 0 && front.LogHasFailed() ? CLI_FAILURE : firstNotDone;
+    if (firstNotDone != 0)
+        return firstNotDone;
+    // Every file was tried; a folder that could not be read or a log that could not be
+    // written still fails the run.
+    if (run.files.walkFailure != 0)
+        return run.files.walkFailure;
+    return front.LogHasFailed() ? CLI_FAILURE : 0;
 }
 
 } // namespace
 
 int RunEncrypt(CliContext &context) {
+    if (!CheckRunOptions(context, {"seal", "jobs"}))
+        return CLI_USAGE;
     CryptRun run;
-    if (int r = StartRun(context, {"seal", "board"}, {"key", "key-hex", "jobs"}, run))
+    if (int r = TakeJobs(context.options, run.request))
         return r;
-    if (int r = TakeJobs(run.options, run.request))
+    if (int r = PrepareRun(context, run))
         return r;
     run.request.mode = BatchMode::Encrypt;
-    run.request.seal = run.options.Has("seal");
-    return RunFiles(run);
+    run.request.seal = context.options.Has("seal");
+    return RunFiles(context, run, "verschlüsselt");
 }
 
 int RunDecrypt(CliContext &context) {
-    CryptRun run;
-    if (int r =
-            StartRun(context, {"no-seal-check", "board"}, {"key", "key-hex", "on-seal-error", "jobs"}, run))
-        return r;
-    if (int r = TakeJobs(run.options, run.request))
-        return r;
+    if (!CheckRunOptions(context, {"no-seal-check", "on-seal-error", "jobs"}))
+        return CLI_USAGE;
+    const ParsedOptions &options = context.options;
     const std::string onSealError =
-        run.options.Has("on-seal-error") ? run.options.Value("on-seal-error") : "keep";
+        options.Has("on-seal-error") ? options.Value("on-seal-error") : "keep";
     if (onSealError != "keep" && onSealError != "decrypt")
-        return UsageError("--on-seal-error= erwartet keep oder decrypt.");
+        return UsageError("--on-seal-error erwartet keep oder decrypt.");
+    CryptRun run;
+    if (int r = TakeJobs(options, run.request))
+        return r;
+    if (int r = PrepareRun(context, run))
+        return r;
     run.request.mode = BatchMode::Decrypt;
-    run.request.seal = !run.options.Has("no-seal-check");
+    run.request.seal = !options.Has("no-seal-check");
     run.request.sealAnswer = onSealError == "decrypt" ? SealAnswer::Decrypt : SealAnswer::Keep;
-    return RunFiles(run);
+    return RunFiles(context, run, "entschlüsselt");
 }
 
 int RunCheck(CliContext &context) {
-    CryptRun run;
-    if (int r = StartRun(context, {"board"}, {"key", "key-hex", "for"}, run))
-        return r;
-    const std::string what = run.options.Value("for");
+    if (!CheckRunOptions(context, {"for"}))
+        return CLI_USAGE;
+    const std::string what = context.options.Value("for");
     if (what != "encrypt" && what != "decrypt")
         return UsageError("check braucht --for=encrypt oder --for=decrypt.");
+    CryptRun run;
+    if (int r = PrepareRun(context, run))
+        return r;
     run.request.mode = what == "decrypt" ? BatchMode::CheckForDecrypt : BatchMode::CheckForEncrypt;
-    return RunFiles(run);
+    return RunFiles(context, run, "geprüft");
+}
+
+int RunCat(CliContext &context) {
+    const ParsedOptions &options = context.options;
+    if (!CheckOptions(options, "cat",
+                      {"key", "key-hex", "no-seal-check", "board", "quiet", "password-file",
+                       "password-fd"}))
+        return CLI_USAGE;
+    if (options.operands.empty())
+        return UsageError("Keine Datei angegeben.");
+    CryptRun run;
+    if (int r = StartRun(context, run))
+        return r;
+    const bool checkSeal = !options.Has("no-seal-check");
+    const bool quiet = options.Has("quiet");
+    int status = 0;
+    for (const std::string &arg : options.operands) {
+        const std::string path = FullPath(arg);
+        const int r = DecryptOneFileTo(path, run.key.data(), checkSeal, run.request.cipher,
+                                       STDOUT_FILENO);
+        if (r == CRYPT_OK)
+            continue;
+        // A seal question is never asked here: the file is simply not shown.
+        if (!quiet && (r == CRYPT_SEAL_MISMATCH || r == CRYPT_NO_SEAL))
+            PrintSealAnswer(r, path, false);
+        else if (!quiet)
+            PrintResultMessage(r, path);
+        if (status == 0)
+            status = r;
+    }
+    return status;
 }
 
 namespace {
@@ -175,8 +237,8 @@ int ReadHeaderOf(const std::string &path, CRYPTHEADER &header) {
 } // namespace
 
 int RunInspect(CliContext &context) {
-    ParsedOptions options;
-    if (!ParseOptions(context.args, {}, {}, options))
+    const ParsedOptions &options = context.options;
+    if (!CheckOptions(options, "inspect", {}))
         return CLI_USAGE;
     if (options.operands.empty())
         return UsageError("Keine Datei angegeben.");

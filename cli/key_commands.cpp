@@ -23,20 +23,6 @@
 
 namespace {
 
-// Wipes the texts of a command line (values may be key digits or pass phrases).
-struct WipedArgs {
-    std::vector<std::string> &args;
-    ParsedOptions &options;
-    ~WipedArgs() {
-        for (std::string &a : args)
-            WipeString(a);
-        for (auto &[name, value] : options.values)
-            WipeString(value);
-        for (std::string &a : options.operands)
-            WipeString(a);
-    }
-};
-
 void Fail(std::string_view message) {
     std::fprintf(stderr, "velmcrypt: %s\n", TerminalText(message).c_str());
 }
@@ -181,17 +167,17 @@ std::string Grouped(const std::string &digits) {
     return out;
 }
 
-int AddKeyCommand(Configuration &config, const std::string &dir, std::vector<std::string> args) {
-    ParsedOptions options;
-    WipedArgs wipe{args, options};
-    if (!ParseOptions(args, {"generate"}, {"hex", "phrase"}, options))
+int AddKeyCommand(Configuration &config, const std::string &dir, ParsedOptions &options,
+                  const std::vector<std::string> &names) {
+    if (!CheckOptions(options, "keys add",
+                      {"generate", "hex", "phrase", "password-file", "password-fd"}))
         return CLI_USAGE;
     const int given = options.Has("hex") + options.Has("phrase") + options.Has("generate");
-    if (options.operands.size() != 1 || given != 1)
+    if (names.size() != 1 || given != 1)
         return UsageError("keys add NAME braucht genau eine der Optionen --hex=14 Ziffern, "
                           "--phrase=TEXT oder --generate.");
     std::string name;
-    if (!Utf8ToWin1252(options.operands[0], name)) {
+    if (!Utf8ToWin1252(names[0], name)) {
         Fail(std::string(NewKeyMessage(NewKeyResult::BadName)));
         return CLI_FAILURE;
     }
@@ -245,12 +231,11 @@ int AddKeyCommand(Configuration &config, const std::string &dir, std::vector<std
     return 0;
 }
 
-int RemoveKeyCommand(Configuration &config, const std::string &dir, std::vector<std::string> args) {
-    ParsedOptions options;
-    WipedArgs wipe{args, options};
-    if (!ParseOptions(args, {}, {}, options))
+int RemoveKeyCommand(Configuration &config, const std::string &dir, const ParsedOptions &options,
+                     const std::vector<std::string> &names) {
+    if (!CheckOptions(options, "keys remove", {"password-file", "password-fd"}))
         return CLI_USAGE;
-    if (options.operands.size() != 1)
+    if (names.size() != 1)
         return UsageError("keys remove braucht genau einen Schlüsselnamen.");
     SecretString password;
     if (int r = LogOnToKeyFile(config, dir, &password))
@@ -260,10 +245,10 @@ int RemoveKeyCommand(Configuration &config, const std::string &dir, std::vector<
         return CLI_FAILURE;
     }
     std::string name;
-    const bool named = Utf8ToWin1252(options.operands[0], name);
+    const bool named = Utf8ToWin1252(names[0], name);
     int i = named ? config.FindKey(name) : -1;
     if (i < 0) {
-        Fail("Schlüssel \"" + options.operands[0] + "\" nicht vorhanden.");
+        Fail("Schlüssel \"" + ShownPath(names[0]) + "\" nicht vorhanden.");
         return CLI_FAILURE;
     }
     if (InputIsTerminal()) {
@@ -286,7 +271,7 @@ int RemoveKeyCommand(Configuration &config, const std::string &dir, std::vector<
     }
     i = config.FindKey(name);
     if (i < 0) {
-        Fail("Schlüssel \"" + options.operands[0] + "\" nicht vorhanden.");
+        Fail("Schlüssel \"" + ShownPath(names[0]) + "\" nicht vorhanden.");
         return CLI_FAILURE;
     }
     const std::string noted(KeyTextOf(config.KeyName(i)));
@@ -304,10 +289,9 @@ int RemoveKeyCommand(Configuration &config, const std::string &dir, std::vector<
 } // namespace
 
 int RunPasswdCommand(CliContext &ctx) {
-    ParsedOptions options;
-    if (!ParseOptions(ctx.args, {}, {}, options))
+    if (!CheckOptions(ctx.options, "passwd", {}))
         return CLI_USAGE;
-    if (!options.operands.empty())
+    if (!ctx.options.operands.empty())
         return UsageError("passwd nimmt keine Argumente.");
     Configuration *config = ctx.config;
     // Only a missing key file starts anew; one that is there is never replaced by it.
@@ -322,19 +306,29 @@ int RunPasswdCommand(CliContext &ctx) {
 }
 
 int RunKeysCommand(CliContext &ctx) {
-    if (ctx.args.empty())
+    std::vector<std::string> &args = ctx.options.operands;
+    if (args.empty())
         return UsageError("keys braucht list, add oder remove.");
-    const std::string sub = ctx.args[0];
-    std::vector<std::string> rest(ctx.args.begin() + 1, ctx.args.end());
+    const std::string sub = args[0];
+    std::vector<std::string> rest(args.begin() + 1, args.end());
+    struct Wiped {
+        std::vector<std::string> &names;
+        ~Wiped() {
+            for (std::string &n : names)
+                WipeString(n);
+        }
+    } wipe{rest};
     Configuration *config = ctx.config;
     if (sub == "list") {
+        if (!CheckOptions(ctx.options, "keys list", {"password-file", "password-fd"}))
+            return CLI_USAGE;
         if (!rest.empty())
             return UsageError("keys list nimmt keine Argumente.");
         return ListKeys(*config, ctx.programDirectory);
     }
     if (sub == "add")
-        return AddKeyCommand(*config, ctx.programDirectory, std::move(rest));
+        return AddKeyCommand(*config, ctx.programDirectory, ctx.options, rest);
     if (sub == "remove")
-        return RemoveKeyCommand(*config, ctx.programDirectory, std::move(rest));
-    return UsageError("Unbekannter keys-Befehl: " + sub);
+        return RemoveKeyCommand(*config, ctx.programDirectory, ctx.options, rest);
+    return UsageError("Unbekannter keys-Befehl: " + ShownPath(sub));
 }

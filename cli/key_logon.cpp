@@ -95,6 +95,8 @@ int LogOnToKeyFile(Configuration &config, const std::string &programDirectory, S
         if (fits)
             break;
         std::fputs("velmcrypt: Falsches Passwort !\n", stderr);
+        if (!PasswordCanRetry())
+            return CLI_FAILURE;
         if (attempt == kAttempts) {
             std::fputs("velmcrypt: Zu viele Versuche bei der Passworteingabe.\n", stderr);
             return CLI_FAILURE;

@@ -1,8 +1,6 @@
 // velmcrypt: the command-line front end over the same engine, key file and log as the
-// windowed program. The first argument names the command; --dir=DIR, anywhere among
-// the arguments, names another program directory.
+// windowed program. The first operand names the command; options may stand anywhere.
 #include <cstdio>
-#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -10,10 +8,11 @@
 #include "cli/cli_context.h"
 #include "cli/cli_options.h"
 #include "cli/crypt_commands.h"
+#include "cli/help_text.h"
 #include "cli/key_commands.h"
+#include "cli/password_input.h"
 #include "platform/dos/core_dumps.h"
 #include "platform/dos/program_directory.h"
-#include "shared/wipe.h"
 
 namespace {
 
@@ -24,55 +23,75 @@ struct CommandEntry {
 
 // One entry per command; each command group lives in files of its own.
 constexpr CommandEntry kCommands[] = {
-    {"encrypt", RunEncrypt},
-    {"decrypt", RunDecrypt},
-    {"check", RunCheck},
-    {"inspect", RunInspect},
-    {"keys", RunKeysCommand},
+    {"encrypt", RunEncrypt}, {"decrypt", RunDecrypt},    {"check", RunCheck},
+    {"cat", RunCat},         {"inspect", RunInspect},    {"keys", RunKeysCommand},
     {"passwd", RunPasswdCommand},
 };
 
-} // namespace
-
-int main(int argc, char **argv) {
-    dos::SwitchOffCoreDumps();
-    if (argc < 2) return UsageError("Kein Befehl angegeben.");
-    const std::string_view name = argv[1];
-    CliCommand command = nullptr;
+CliCommand FindCommand(std::string_view name) {
     for (const CommandEntry &entry : kCommands)
-        if (entry.name == name) command = entry.run;
-    if (command == nullptr) return UsageError("Unbekannter Befehl: " + std::string(name));
+        if (entry.name == name)
+            return entry.run;
+    return nullptr;
+}
 
-    CliContext context;
+int Help(std::string_view topic) {
+    if (!PrintHelp(topic))
+        return UsageError("Unbekannter Befehl: " + std::string(topic));
+    return 0;
+}
+
+int Run(CliContext &context) {
+    ParsedOptions &options = context.options;
+    if (options.Has("version")) {
+        PrintVersion();
+        return 0;
+    }
+    if (context.command == "help") {
+        if (options.operands.size() > 1)
+            return UsageError("help nimmt höchstens einen Befehl.");
+        return Help(options.operands.empty() ? "" : options.operands[0]);
+    }
+    if (options.Has("help"))
+        return Help(context.command);
+    if (context.command.empty())
+        return UsageError("Kein Befehl angegeben.");
+    const CliCommand command = FindCommand(context.command);
+    if (command == nullptr)
+        return UsageError("Unbekannter Befehl: " + context.command);
+
     context.programDirectory = dos::ProgramDirectory();
-    bool optionsEnded = false;
-    for (int i = 2; i < argc; ++i) {
-        std::string arg = argv[i];
-        // After "--" every argument is an operand, whatever it looks like.
-        if (optionsEnded || arg == "--") {
-            optionsEnded = true;
-            context.args.push_back(std::move(arg));
-            continue;
-        }
-        // Key digits stay in the process's argument list only until they are copied.
-        if (arg.rfind("--key-hex=", 0) == 0) SecureWipe(argv[i] + 10, std::strlen(argv[i] + 10));
-        if (arg.rfind("--hex=", 0) == 0 || arg.rfind("--phrase=", 0) == 0)
-            SecureWipe(std::strchr(argv[i], '=') + 1, std::strlen(std::strchr(argv[i], '=') + 1));
-        if (arg.rfind("--dir=", 0) == 0) {
-            context.programDirectory = arg.substr(6);
-            if (context.programDirectory.empty()) return UsageError("--dir= braucht ein Verzeichnis.");
-            if (context.programDirectory.back() != '/') context.programDirectory += '/';
-            continue;
-        }
-        context.args.push_back(std::move(arg));
+    if (options.Has("dir")) {
+        context.programDirectory = options.Value("dir");
+        if (context.programDirectory.empty())
+            return UsageError("--dir braucht ein Verzeichnis.");
+        if (context.programDirectory.back() != '/')
+            context.programDirectory += '/';
     }
     if (context.programDirectory.empty()) {
         std::fprintf(stderr, "velmcrypt: Das Programmverzeichnis ist nicht zu ermitteln.\n");
         return CLI_FAILURE;
     }
+    if (int r = TakePasswordSource(options))
+        return r;
     Configuration config(context.programDirectory);
     context.config = &config;
-    int status = command(context);
-    for (std::string &arg : context.args) SecureWipe(arg.data(), arg.size());
+    return command(context);
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+    dos::SwitchOffCoreDumps();
+    CliContext context;
+    if (!ParseCommandLine(argc, argv, context.options))
+        return CLI_USAGE;
+    std::vector<std::string> &operands = context.options.operands;
+    if (!operands.empty()) {
+        context.command = operands.front();
+        operands.erase(operands.begin());
+    }
+    const int status = Run(context);
+    context.options.Wipe();
     return status;
 }

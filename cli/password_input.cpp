@@ -1,15 +1,23 @@
 #include "cli/password_input.h"
 
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <climits>
+#include <cstdint>
+#include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "app/keys/password_text.h"
+#include "cli/cli_context.h"
+#include "cli/cli_messages.h"
 #include "platform/text/codepage.h"
 #include "shared/wipe.h"
 
@@ -25,6 +33,15 @@ enum class LineRead {
     NoLineEnd, // the input ended inside a line
 };
 
+// Where passwords come from: standard input (or the terminal on it), or the first line of
+// a file or descriptor the command line names.
+struct PasswordSource {
+    int fd = STDIN_FILENO;
+    bool oneLine = false;    // a file or descriptor: one line, which may lack its line end
+    bool lineTaken = false;  // that line has been read
+    bool stdinTaken = false; // standard input carries the file list
+} gSource;
+
 struct termios savedTerminal;
 volatile sig_atomic_t echoOff = 0;
 
@@ -36,15 +53,19 @@ void RestoreAndRaise(int sig) {
     raise(sig);
 }
 
-// One line of standard input without its line end (and a CR before it). Reads no byte
-// beyond the line end, and none beyond kLineMax + 1: endless input ends at once.
-LineRead ReadLine(SecretBytes<kLineMax> &line, std::size_t &length) {
+// One line of fd without its line end (and a CR before it). Reads no byte beyond the line
+// end, and none beyond kLineMax + 1: endless input ends at once. With endIsLineEnd, the
+// end of the input also ends a line that has bytes.
+LineRead ReadLine(SecretBytes<kLineMax> &line, std::size_t &length, int fd = STDIN_FILENO,
+                  bool endIsLineEnd = false) {
     length = 0;
     for (;;) {
         char c;
-        ssize_t got = read(STDIN_FILENO, &c, 1);
+        ssize_t got = read(fd, &c, 1);
         if (got < 0 && errno == EINTR)
             continue;
+        if (got <= 0 && length > 0 && endIsLineEnd)
+            break;
         if (got <= 0)
             return length == 0 ? LineRead::End : LineRead::NoLineEnd;
         if (c == '\n')
@@ -114,11 +135,18 @@ PasswordEntry ReadPassword(const char *promptUtf8, std::string &password) {
     SecretBytes<kLineMax> line;
     std::size_t length;
     LineRead read;
-    if (InputIsTerminal()) {
+    if (gSource.oneLine) {
+        if (gSource.lineTaken)
+            return PasswordEntry::EndOfInput;
+        gSource.lineTaken = true;
+        read = ReadLine(line, length, gSource.fd, true);
+    } else if (InputIsTerminal()) {
         bool hidden;
         read = ReadLineWithoutEcho(promptUtf8, line, length, hidden);
         if (!hidden)
             return PasswordEntry::NotHidden;
+    } else if (gSource.stdinTaken) {
+        return PasswordEntry::InputTaken;
     } else {
         read = ReadLine(line, length);
     }
@@ -170,6 +198,11 @@ void ReportPasswordEntry(PasswordEntry entry) {
                    "wird nicht gelesen.\n",
                    stderr);
         break;
+    case PasswordEntry::InputTaken:
+        std::fputs("velmcrypt: Die Standardeingabe liefert die Dateiliste; das Passwort mit "
+                   "--password-file oder --password-fd angeben.\n",
+                   stderr);
+        break;
     case PasswordEntry::NoLineEnd:
         std::fputs("velmcrypt: Die Eingabe endet ohne Zeilenende; das Passwort wird nicht "
                    "gelesen.\n",
@@ -187,4 +220,56 @@ bool AskYes(const char *questionUtf8) {
         return false;
     std::string answer(reinterpret_cast<const char *>(line.data()), length);
     return answer == "j" || answer == "J" || answer == "ja" || answer == "Ja";
+}
+
+bool PasswordCanRetry() {
+    return !gSource.oneLine;
+}
+
+int TakePasswordSource(const ParsedOptions &options) {
+    gSource.stdinTaken = options.Value("files-from") == "-";
+    const bool file = options.Has("password-file"), fd = options.Has("password-fd");
+    if (file && fd)
+        return UsageError("Nur eine der Optionen --password-file und --password-fd angeben.");
+    if (fd) {
+        const std::string text = options.Value("password-fd");
+        char *end = nullptr;
+        errno = 0;
+        const long n = std::strtol(text.c_str(), &end, 10);
+        if (text.empty() || *end != '\0' || errno != 0 || n < 0 || n > INT32_MAX)
+            return UsageError("--password-fd erwartet die Nummer eines Deskriptors.");
+        if (fcntl(static_cast<int>(n), F_GETFD) < 0) {
+            std::fprintf(stderr, "velmcrypt: Der Deskriptor %ld ist nicht offen.\n", n);
+            return CLI_FAILURE;
+        }
+        gSource.fd = static_cast<int>(n);
+        gSource.oneLine = true;
+        gSource.stdinTaken = gSource.stdinTaken || n == STDIN_FILENO;
+    }
+    if (file) {
+        const std::string path = options.Value("password-file");
+        const std::string shown = ShownPath(path);
+        const int opened = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+        struct stat st;
+        if (opened < 0 || fstat(opened, &st) != 0 || S_ISDIR(st.st_mode)) {
+            std::fprintf(stderr, "velmcrypt: Die Passwortdatei %s kann nicht gelesen werden (%s).\n",
+                         shown.c_str(), std::strerror(opened < 0 || errno != 0 ? errno : EISDIR));
+            if (opened >= 0)
+                close(opened);
+            return CLI_FAILURE;
+        }
+        if ((st.st_mode & (S_IRGRP | S_IROTH)) != 0) {
+            std::fprintf(stderr,
+                         "velmcrypt: Die Passwortdatei %s ist für Gruppe oder andere lesbar; sie "
+                         "wird nicht gelesen (chmod 600).\n",
+                         shown.c_str());
+            close(opened);
+            return CLI_FAILURE;
+        }
+        // Blocking again: a FIFO's writer may come later.
+        fcntl(opened, F_SETFL, fcntl(opened, F_GETFL) & ~O_NONBLOCK);
+        gSource.fd = opened; // open for the run; the process's end closes it
+        gSource.oneLine = true;
+    }
+    return 0;
 }

@@ -301,6 +301,37 @@ int DecryptOneFile(const std::string &path, const std::uint8_t *userKey, bool ch
     return r == CRYPT_OK && checkSeal ? CRYPT_OLD_VERSION : r;
 }
 
+int DecryptOneFileTo(const std::string &path, const std::uint8_t *userKey, bool checkSeal,
+                     std::uint16_t cipher, int out) {
+    const ScopedSoftKeyForget forget;
+    SecretBytes<8> key;
+    FileRun run;
+    if (int r = OpenFileRun(path, userKey, cipher, LOCK_SH, key, run))
+        return r;
+    if (int r = ReadHeader(run, key.data()))
+        return r;
+    DataBuffer buffer = AllocateBuffer();
+    if (!buffer)
+        return CRYPT_NO_MEMORY;
+    int outcome = CRYPT_OK;
+    if (checkSeal && gState.header.version >= 1) {
+        if (int r = VerifySeal(run.input.Get(), gState.header, key.data(), gState.iv, cipher,
+                               buffer.get(), gState.progress))
+            return r;
+    } else if (checkSeal) {
+        outcome = CRYPT_OLD_VERSION;
+    }
+    if (!DataPartFits(gState.header, run.read))
+        return CRYPT_BAD_HEADER;
+    if (!StillAsRead(run.input.Get(), run.read))
+        return CRYPT_READ_ERROR;
+    int r = DecryptData(run.input.Get(), out, gState.header.plainLength, key.data(), gState.iv,
+                        cipher, nullptr, buffer.get(), gState.progress);
+    if (r == CRYPT_OK && !StillAsRead(run.input.Get(), run.read))
+        r = CRYPT_READ_ERROR;
+    return r != CRYPT_OK ? r : outcome;
+}
+
 int CheckOneFile(const std::string &path, const std::uint8_t *userKey, bool forDecrypt,
                  std::uint16_t cipher) {
     const ScopedSoftKeyForget forget;

@@ -29,6 +29,15 @@ int DecryptOneFile(const std::string &path, const std::uint8_t *userKey, bool ch
 int CheckOneFile(const std::string &path, const std::uint8_t *userKey, bool forDecrypt,
                  std::uint16_t cipher);
 
+// Decrypts the file at path onto out (a pipe or a terminal) with no file written on the
+// way, and leaves the file as it is. The checks are those of a decryption, and with
+// checkSeal the seal is checked before the first plain byte is written: 150 and 161 end
+// the operation with nothing written (no question follows); 160 comes after the plain
+// bytes of a version 0 file. CRYPT_WRITE_ERROR when out takes no more bytes, and
+// CRYPT_READ_ERROR when the file changed while it was read.
+int DecryptOneFileTo(const std::string &path, const std::uint8_t *userKey, bool checkSeal,
+                     std::uint16_t cipher, int out);
+
 // Only right after DecryptOneFile returned 150 or 161 for path: decryptAnyway false
 // keeps the encrypted file, true decrypts it without the seal check.
 int FinishSealQuestion(const std::string &path, const std::uint8_t *userKey, bool decryptAnyway);

@@ -66,7 +66,7 @@ TEST_F(Cli, UsageErrorsExitWithTwoAndShowTheUsage) {
             shown += a + " ";
         CliResult r = program.Run(args);
         EXPECT_EQ(r.status, 2) << shown;
-        EXPECT_TRUE(Contains(r.err, "Aufruf:")) << shown << r.err;
+        EXPECT_TRUE(Contains(r.err, "Hilfe: velmcrypt --help")) << shown << r.err;
         EXPECT_FALSE(Contains(r.err, "3457799")) << "the key digits are never shown";
     }
     EXPECT_EQ(ReadFile(f), "data");
@@ -266,7 +266,7 @@ TEST_F(Cli, CodeHundredSaysWhy) {
         const char *why;
     } cases[] = {
         {link, "Die Datei ist eine symbolische Verknüpfung."},
-        {folder, "Die Datei ist ein Ordner."},
+        {folder, "Die Datei ist ein Verzeichnis (mit -r durchlaufen)."},
         {fifo, "Die Datei ist ein Gerät, eine FIFO oder ein Socket."},
         {twice, "Die Datei hat mehrere harte Verknüpfungen."},
         {large, "Die Datei ist 4 GiB groß oder größer."},

@@ -1,6 +1,7 @@
 // The key service end to end: velmwin in a copy of its folder, in a real terminal, keys
 // only. One key of each entry mode is made and shown, one is deleted after Nein and then
-// Ja; a new start of the program and velmcrypt find the same keys in the same order.
+// Ja; a new start of the program and velmcrypt find the same keys in the same order. And
+// the first key made there is what the crypt commands wait for.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -166,6 +167,45 @@ TEST(KeyService, KeysOfEachModeAreMadeShownAndDeletedAndStay) {
     EXPECT_EQ(CountOf(log, "erzeugt"), 3) << log;
     EXPECT_EQ(CountOf(log, "gel\x94scht"), 1) << log;
     EXPECT_NE(log.find("\"Beta\" gel\x94scht"), std::string::npos) << log;
+}
+
+// Without a key the crypt commands say where keys are made; once the first key is made
+// in the key service, the same commands open the crypt dialog in their forms.
+TEST(KeyService, TheFirstKeyMadeThereLetsTheCryptCommandsOpenTheirDialog) {
+    ProgramFolder folder;
+    MakeKeyFile(folder);
+    TerminalRun run(folder);
+    LogOn(run);
+    run.Keys({"M-d"});
+    run.Type("v");
+    ASSERT_TRUE(run.WaitFor("Bitte erst Schlüssel definieren."));
+    ASSERT_TRUE(run.WaitFor("(Menupunkt \"Schlüsseldienst\")"));
+    run.Keys({"Enter"});
+    ASSERT_TRUE(run.WaitForGone("Bitte erst"));
+
+    run.Keys({"M-s"});
+    run.Type("d");
+    ASSERT_TRUE(run.WaitFor(kKeyService));
+    TypeName(run, "Erster");
+    run.Keys({"M-w"});
+    run.Type("Geheimer Satz");
+    run.Keys({"Enter"}); // Anlegen, the default button
+    ASSERT_TRUE(WaitForCount(run, "Erster", 2));
+    run.Keys({"Escape"});
+    ASSERT_TRUE(run.WaitForGone(kKeyService));
+
+    const std::pair<const char *, const char *> forms[] = {{"v", "Verschlüsselung"},
+                                                           {"e", "Entschlüsselung"}};
+    for (const auto &[item, title] : forms) {
+        run.Keys({"M-d"});
+        run.Type(item);
+        ASSERT_TRUE(run.WaitFor(title));
+        ASSERT_TRUE(run.WaitFor("Ausgewählte Dateien:"));
+        EXPECT_EQ(run.Screen().find("Bitte erst"), std::string::npos);
+        run.Keys({"Escape"});
+        ASSERT_TRUE(run.WaitForGone("Ausgewählte Dateien:"));
+    }
+    EXPECT_EQ(EndThroughMenu(run), 0);
 }
 
 } // namespace

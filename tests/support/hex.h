@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "shared/hex_digit.h"
+
 namespace testhex {
 
 using Bytes = std::vector<std::uint8_t>;
@@ -17,14 +19,11 @@ using Bytes = std::vector<std::uint8_t>;
 // Pairs of digits in either case; spaces are skipped. Anything else, or a digit left
 // over, is a fault in the test and throws.
 inline Bytes FromHex(std::string_view hex) {
-    auto nibble = [](char c) -> int {
-        if (c >= '0' && c <= '9')
-            return c - '0';
-        if (c >= 'a' && c <= 'f')
-            return c - 'a' + 10;
-        if (c >= 'A' && c <= 'F')
-            return c - 'A' + 10;
-        throw std::invalid_argument("not a hex digit");
+    auto nibble = [](char c) {
+        const int value = HexDigitValue(c);
+        if (value < 0)
+            throw std::invalid_argument("not a hex digit");
+        return value;
     };
     Bytes out;
     int high = -1;

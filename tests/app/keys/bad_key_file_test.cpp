@@ -112,7 +112,8 @@ TEST_F(BadKeyFile, DamagedRecordsAreLeftOutAndTheFileIsKept) {
 }
 
 TEST_F(BadKeyFile, WholeRecordsAreNotDamage) {
-    WriteRecords({Key("A"), RecordBytes(KEY_KIND_PHRASE, "B \xE4\xDF", "ABCDEFGHIJKLMNOP", kPhraseValue)});
+    WriteRecords(
+        {Key("A"), RecordBytes(KEY_KIND_PHRASE, "B \xE4\xDF", "ABCDEFGHIJKLMNOP", kPhraseValue)});
     Configuration config(dir.Path());
     ASSERT_EQ(config.ReadKeyHeader(), 0);
     ASSERT_EQ(config.CheckPassword("GEHEIM"), 1);

@@ -95,8 +95,7 @@ TEST_F(KeyFile, FullTableRoundTrips) {
             const std::string phrase = "Satz \xE4" + std::to_string(i);
             Bytes block(16, 0);
             std::copy(phrase.begin(), phrase.end(), block.begin());
-            Add("Name " + std::to_string(i), keystest::PhraseKeyOf(block), KEY_KIND_PHRASE,
-                phrase);
+            Add("Name " + std::to_string(i), keystest::PhraseKeyOf(block), KEY_KIND_PHRASE, phrase);
         } else
             Add("Name \xDF" + std::to_string(i), valueA);
     }

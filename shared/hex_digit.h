@@ -1,0 +1,16 @@
+// The value of one hexadecimal digit, for every reader of hexadecimal text.
+#ifndef VELM_SHARED_HEX_DIGIT_H
+#define VELM_SHARED_HEX_DIGIT_H
+
+// 0 to 15 for a digit in either case, -1 for any other character.
+constexpr int HexDigitValue(char c) {
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+#endif
