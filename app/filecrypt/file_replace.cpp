@@ -11,6 +11,9 @@
 
 namespace {
 
+// How far apart, in nanoseconds, one rename may stamp the change times of its two files.
+constexpr long long kStampSpread = 20000000;
+
 bool SameTime(const struct timespec &a, const struct timespec &b) {
     return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
 }
@@ -41,7 +44,19 @@ bool SetAsideAsRead(const std::string &name, int output, const struct stat &read
         return false;
     if (SameTime(aside.st_ctim, read.st_ctim))
         return true;
-    return dos::Fs().Fstat(output, &out) == 0 && SameTime(aside.st_ctim, out.st_ctim);
+    if (dos::Fs().Fstat(output, &out) != 0)
+        return false;
+    if (SameTime(aside.st_ctim, out.st_ctim))
+        return true;
+    // The kernel stamps the two files one after the other, and with fine-grained change
+    // times, or a clock tick between them, the stamps may differ a little; what another
+    // program's chmod, chown or link would change must then be as it was read.
+    const long long apart =
+        (aside.st_ctim.tv_sec - out.st_ctim.tv_sec) * 1000000000LL +
+        (aside.st_ctim.tv_nsec - out.st_ctim.tv_nsec);
+    return apart > -kStampSpread && apart < kStampSpread && aside.st_mode == read.st_mode &&
+           aside.st_uid == read.st_uid && aside.st_gid == read.st_gid &&
+           aside.st_nlink == read.st_nlink;
 }
 
 // The file open on input is still under path, and as it was read.
