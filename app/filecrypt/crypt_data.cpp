@@ -37,6 +37,27 @@ std::uint64_t FileSize(int fd) {
     return dos::Fs().Fstat(fd, &st) == 0 ? static_cast<std::uint64_t>(st.st_size) : 0;
 }
 
+// Starts the disk writes of a long output every few MiB as it is written, so that the
+// sync that completes it finds little left to do.
+class EarlyWriteback {
+  public:
+    EarlyWriteback(int fd, std::uint64_t start) : fd_(fd), written_(start), from_(start) {}
+    void Wrote(std::size_t n) {
+        written_ += n;
+        if (written_ - from_ < kSpan)
+            return;
+        dos::Fs().StartWriteback(fd_, static_cast<off_t>(from_),
+                                 static_cast<off_t>(written_ - from_));
+        from_ = written_;
+    }
+
+  private:
+    static constexpr std::uint64_t kSpan = 8u << 20;
+    int fd_;
+    std::uint64_t written_;
+    std::uint64_t from_;
+};
+
 // The seal has a thread of its own beside the data chain for software runs long enough
 // to repay starting one.
 bool SealThreadPays(std::uint16_t cipher, std::uint64_t bytes) {
@@ -68,6 +89,7 @@ int EncryptData(int plain, int out, CRYPTHEADER &header, const std::uint8_t *fil
 
     // The chunks take turns in the two halves of the work area: while the seal runs
     // over one, the next is read and encrypted into the other.
+    EarlyWriteback writeback(out, CRYPT_HEADER_SIZE);
     std::uint64_t done = 0;
     for (std::size_t turn = 0; done < total; turn ^= 1) {
         std::uint8_t *buffer = work + turn * CRYPT_CHUNK_SIZE;
@@ -84,6 +106,7 @@ int EncryptData(int plain, int out, CRYPTHEADER &header, const std::uint8_t *fil
             sealing.Submit(buffer, n);
         if (dos::WriteAll(out, buffer, n) != 0)
             return CRYPT_WRITE_ERROR;
+        writeback.Wrote(n);
         done += want;
         Report(progress, done, total);
     }
@@ -137,6 +160,7 @@ int DecryptData(int enc, int out, std::uint32_t plainLength, const std::uint8_t 
     if (seal)
         sealing.emplace(*seal, SealThreadPays(cipher, plainLength));
     ChainCipher data(cipher, fileKey, iv);
+    EarlyWriteback writeback(out, 0);
     std::uint64_t remaining = plainLength;
     while (remaining > 0) {
         ssize_t got = dos::ReadFull(enc, in, CRYPT_CHUNK_SIZE);
@@ -152,6 +176,7 @@ int DecryptData(int enc, int out, std::uint32_t plainLength, const std::uint8_t 
         std::size_t w = static_cast<std::size_t>(std::min<std::uint64_t>(whole, remaining));
         if (dos::WriteAll(out, plain, w) != 0)
             return CRYPT_WRITE_ERROR;
+        writeback.Wrote(w);
         remaining -= w;
         Report(progress, plainLength - remaining, plainLength);
         if (sealing && sealing->Wait() != 0)

@@ -36,22 +36,30 @@ void FaultFileSystem::Reset() {
     fired_ = false;
 }
 
-bool FaultFileSystem::Strikes(FileOp op) {
-    int count = ++calls_[static_cast<int>(op)];
-    shortNow_ = false;
-    if (hook_ && hook_->op == op && hook_->n == count)
-        hook_->action();
-    if (!fault_ || fault_->op != op)
-        return false;
-    if (count != fault_->n && !(fault_->sticky && count > fault_->n))
-        return false;
-    fired_ = true;
-    if (fault_->err == 0) {
-        shortNow_ = true;
-        return false;
+bool FaultFileSystem::Strikes(FileOp op, std::size_t *shortWrite) {
+    std::function<void()> action;
+    bool fails = false;
+    int err = 0;
+    {
+        const std::lock_guard lock(mutex_);
+        const int count = ++calls_[static_cast<int>(op)];
+        if (hook_ && hook_->op == op && hook_->n == count)
+            action = hook_->action;
+        if (fault_ && fault_->op == op &&
+            (count == fault_->n || (fault_->sticky && count > fault_->n))) {
+            fired_ = true;
+            if (fault_->err == 0 && shortWrite)
+                *shortWrite = fault_->bytes;
+            fails = fault_->err != 0;
+            err = fault_->err;
+        }
     }
-    errno = fault_->err;
-    return true;
+    // The action may itself reach the file system.
+    if (action)
+        action();
+    if (fails)
+        errno = err;
+    return fails;
 }
 
 int FaultFileSystem::Open(const char *path, int flags, mode_t mode) {
@@ -67,11 +75,10 @@ ssize_t FaultFileSystem::Read(int fd, void *buf, std::size_t n) {
     return Strikes(FileOp::Read) ? -1 : RealFs().Read(fd, buf, n);
 }
 ssize_t FaultFileSystem::Write(int fd, const void *buf, std::size_t n) {
-    if (Strikes(FileOp::Write))
+    std::size_t most = n;
+    if (Strikes(FileOp::Write, &most))
         return -1;
-    if (shortNow_ && n > fault_->bytes)
-        n = fault_->bytes;
-    return RealFs().Write(fd, buf, n);
+    return RealFs().Write(fd, buf, n < most ? n : most);
 }
 off_t FaultFileSystem::Seek(int fd, off_t offset, int whence) {
     return Strikes(FileOp::Seek) ? -1 : RealFs().Seek(fd, offset, whence);
@@ -129,6 +136,9 @@ int FaultFileSystem::Link(const char *from, const char *to) {
 }
 int FaultFileSystem::LinkOpenFile(int fd, const char *to) {
     return Strikes(FileOp::Link) ? -1 : RealFs().LinkOpenFile(fd, to);
+}
+int FaultFileSystem::StartWriteback(int fd, off_t offset, off_t length) {
+    return RealFs().StartWriteback(fd, offset, length);
 }
 int FaultFileSystem::Ftruncate(int fd, off_t length) {
     return Strikes(FileOp::Truncate) ? -1 : RealFs().Ftruncate(fd, length);

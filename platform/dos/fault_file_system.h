@@ -1,12 +1,14 @@
 // A test double for dos::Fs(): forwards every call to the real file system, counts
 // the calls of each kind, and makes a chosen call fail with a chosen errno or write
 // only part of its bytes. Tests use it to fail each step of a file operation in turn.
+// Calls may come from several threads at once; they are counted in the order they come.
 #ifndef VELM_PLATFORM_DOS_FAULT_FILE_SYSTEM_H
 #define VELM_PLATFORM_DOS_FAULT_FILE_SYSTEM_H
 
 #include <array>
 #include <cstddef>
 #include <functional>
+#include <mutex>
 #include <optional>
 
 #include "platform/dos/file_system.h"
@@ -33,9 +35,15 @@ class FaultFileSystem final : public FileSystem {
     // refusal of unnamed files.
     void Reset();
 
-    int Calls(FileOp op) const { return calls_[static_cast<int>(op)]; }
+    int Calls(FileOp op) const {
+        const std::lock_guard lock(mutex_);
+        return calls_[static_cast<int>(op)];
+    }
     // True once the planned fault has struck.
-    bool Fired() const { return fired_; }
+    bool Fired() const {
+        const std::lock_guard lock(mutex_);
+        return fired_;
+    }
 
     int Open(const char *path, int flags, mode_t mode) override;
     ssize_t Read(int fd, void *buf, std::size_t n) override;
@@ -56,6 +64,8 @@ class FaultFileSystem final : public FileSystem {
     int Link(const char *from, const char *to) override;
     int LinkOpenFile(int fd, const char *to) override;
     int Ftruncate(int fd, off_t length) override;
+    // Not counted: a hint whose failure changes nothing.
+    int StartWriteback(int fd, off_t offset, off_t length) override;
     int Flock(int fd, int operation) override;
     ssize_t Flistxattr(int fd, char *list, std::size_t size) override;
     ssize_t Fgetxattr(int fd, const char *name, void *value, std::size_t size) override;
@@ -69,9 +79,11 @@ class FaultFileSystem final : public FileSystem {
         std::size_t bytes; // for a short write
         bool sticky;
     };
-    // Counts a call of kind op; true when it is to fail (errno set).
-    bool Strikes(FileOp op);
+    // Counts a call of kind op; true when it is to fail (errno set). A write that is to
+    // be short gets its most bytes in *shortWrite.
+    bool Strikes(FileOp op, std::size_t *shortWrite = nullptr);
 
+    mutable std::mutex mutex_;
     std::array<int, kFileOpCount> calls_{};
     std::optional<Fault> fault_;
     struct Hook {
@@ -81,7 +93,6 @@ class FaultFileSystem final : public FileSystem {
     };
     std::optional<Hook> hook_;
     bool fired_ = false;
-    bool shortNow_ = false;
     bool refuseUnnamed_ = false;
     std::optional<struct statvfs> freeSpace_;
 };

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <fcntl.h>
 #include <string>
 #include <sys/file.h>
 #include <sys/syscall.h>
@@ -60,6 +61,9 @@ class RealFileSystem final : public FileSystem {
     }
     int Ftruncate(int fd, off_t length) override {
         return RetryOnEintr([&] { return ::ftruncate(fd, length); });
+    }
+    int StartWriteback(int fd, off_t offset, off_t length) override {
+        return ::sync_file_range(fd, offset, length, SYNC_FILE_RANGE_WRITE);
     }
     int Flock(int fd, int operation) override {
         return RetryOnEintr([&] { return ::flock(fd, operation); });

@@ -62,6 +62,9 @@ class FileSystem {
     // the name is taken.
     virtual int LinkOpenFile(int fd, const char *to) = 0;
     virtual int Ftruncate(int fd, off_t length) = 0;
+    // Starts writing length bytes from offset of fd to the disk without waiting for them
+    // (sync_file_range); a hint that promises nothing, and no fsync.
+    virtual int StartWriteback(int fd, off_t offset, off_t length) = 0;
     // flock(2); with LOCK_NB, EWOULDBLOCK when another open file holds the lock.
     virtual int Flock(int fd, int operation) = 0;
     virtual ssize_t Flistxattr(int fd, char *list, std::size_t size) = 0;

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <csignal>
 #include <random>
+#include <set>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -32,11 +33,11 @@ std::string Pattern(std::size_t n) {
 
 // Removes everything in the program directory that a killed run may have left; with
 // noneAllowed, finding anything at all is a failure.
-void RemoveLeftovers(const VelmcryptCopy &program, const std::string &keep,
+void RemoveLeftovers(const VelmcryptCopy &program, const std::set<std::string> &keep,
                      bool noneAllowed = false) {
     for (auto &e : std::filesystem::directory_iterator(program.Dir().Path())) {
         std::string name = e.path().filename().string();
-        if (name == keep || name == "velmcrypt" || name.rfind("lib", 0) == 0 ||
+        if (keep.count(name) != 0 || name == "velmcrypt" || name.rfind("lib", 0) == 0 ||
             name == "RODURADA.LOG")
             continue;
         EXPECT_FALSE(noneAllowed) << "left behind: " << name;
@@ -147,7 +148,7 @@ TEST_F(KillTest, AKilledRunLeavesTheOldOrTheNewContents) {
             ASSERT_TRUE(now == after) << "neither the old nor the new contents";
             ++newSeen;
         }
-        RemoveLeftovers(program, "LARGE.DAT");
+        RemoveLeftovers(program, {"LARGE.DAT"});
     }
     std::printf("kills: %d left the old contents, %d the new\n", oldSeen, newSeen);
 }
@@ -165,7 +166,7 @@ TEST_F(KillTest, AnInterruptWaitsUntilTheFileIsDone) {
         SCOPED_TRACE(round);
         ASSERT_TRUE(
             RunAndSignal(program, {"encrypt", kKeyArg, path}, moments.Next(), signals[round % 3]));
-        RemoveLeftovers(program, "LARGE.DAT", true);
+        RemoveLeftovers(program, {"LARGE.DAT"}, true);
         if (ReadFile(path) != plain) {
             CliResult r = program.Run({"decrypt", "--no-seal-check", kKeyArg, path});
             ASSERT_EQ(r.status, 0) << r.err;
@@ -189,7 +190,7 @@ TEST_F(KillTest, AnInterruptDuringTheSealQuestionLeavesNoOutputFile) {
     auto start = std::chrono::steady_clock::now();
     ASSERT_EQ(program.Run({"decrypt", "--on-seal-error=keep", kKeyArg, path}).status, 150);
     const auto span = std::chrono::steady_clock::now() - start;
-    RemoveLeftovers(program, "LARGE.DAT", true);
+    RemoveLeftovers(program, {"LARGE.DAT"}, true);
 
     std::mt19937 random(11);
     std::uniform_int_distribution<long long> pick(
@@ -205,7 +206,7 @@ TEST_F(KillTest, AnInterruptDuringTheSealQuestionLeavesNoOutputFile) {
         const char *answer = decryptAnyway ? "--on-seal-error=decrypt" : "--on-seal-error=keep";
         ASSERT_TRUE(RunAndSignal(program, {"decrypt", answer, kKeyArg, path}, pick(random),
                                  signals[round % 3]));
-        RemoveLeftovers(program, "LARGE.DAT", true);
+        RemoveLeftovers(program, {"LARGE.DAT"}, true);
         const std::string now = ReadFile(path);
         if (decryptAnyway && now != tampered)
             ASSERT_EQ(now.size(), plain.size());
@@ -240,7 +241,7 @@ TEST_F(KillTest, AQuitSignalLeavesNoTemporaryFileAndNoCore) {
                     (WIFEXITED(ws) && WEXITSTATUS(ws) == 0))
             << "status " << ws;
         EXPECT_FALSE(WIFSIGNALED(ws) && WCOREDUMP(ws)) << "a core was written";
-        RemoveLeftovers(program, "LARGE.DAT", true);
+        RemoveLeftovers(program, {"LARGE.DAT"}, true);
         if (ReadFile(path) != plain) {
             CliResult r = program.Run({"decrypt", "--no-seal-check", kKeyArg, path});
             ASSERT_EQ(r.status, 0) << r.err;
@@ -270,13 +271,86 @@ TEST_F(KillTest, AnInterruptedRunLogsTheFileItFinished) {
             encrypting ? std::vector<std::string>{"encrypt", "--seal", kKeyArg, path}
                        : std::vector<std::string>{"decrypt", kKeyArg, path};
         ASSERT_TRUE(RunAndSignal(program, args, moments.Next(), SIGTERM));
-        RemoveLeftovers(program, "LARGE.DAT", true);
+        RemoveLeftovers(program, {"LARGE.DAT"}, true);
         const bool done = ReadFile(path) != before;
         finished += done;
         EXPECT_EQ(CountLines(ReadFile(log)), lines + (done ? 1 : 0))
             << (done ? "a finished file without its log line" : "a log line for a kept file");
     }
     std::printf("interrupted runs: %d finished their file\n", finished);
+}
+
+// A group of small files run four at once, killed or interrupted at random moments:
+// each file holds its complete old or new contents, an interrupt leaves nothing behind
+// and a log line for exactly the files it finished, in the order given.
+TEST_F(KillTest, AGroupRunFourAtOnceLeavesEachFileOldOrNew) {
+    std::vector<std::string> paths;
+    std::vector<std::string> plains;
+    std::set<std::string> names = {"LARGE.DAT"};
+    for (int i = 0; i < 12; ++i) {
+        char buffer[16];
+        std::snprintf(buffer, sizeof buffer, "F%d.DAT", i);
+        const std::string name = buffer;
+        names.insert(name);
+        paths.push_back(program / name);
+        plains.push_back(Pattern(256u << 10).substr(0, (256u << 10) - 17 * i));
+        WriteFile(paths.back(), plains.back());
+    }
+    auto args = [&](bool encrypting) {
+        std::vector<std::string> a = encrypting
+                                         ? std::vector<std::string>{"encrypt", "--seal", "-j", "4"}
+                                         : std::vector<std::string>{"decrypt", "-j", "4"};
+        a.push_back(kKeyArg);
+        a.insert(a.end(), paths.begin(), paths.end());
+        return a;
+    };
+    auto start = std::chrono::steady_clock::now();
+    ASSERT_EQ(program.Run(args(true)).status, 0);
+    const auto span = std::chrono::steady_clock::now() - start;
+    std::vector<std::string> encrypted;
+    for (const std::string &p : paths)
+        encrypted.push_back(ReadFile(p));
+    ASSERT_EQ(program.Run(args(false)).status, 0);
+
+    const std::string log = program / "RODURADA.LOG";
+    std::mt19937 random(1222);
+    std::uniform_int_distribution<long long> pick(
+        0, std::chrono::duration_cast<std::chrono::microseconds>(span).count() * 6 / 5);
+    int partial = 0;
+    for (int round = 0; round < 24; ++round) {
+        SCOPED_TRACE(round);
+        const bool encrypting = round % 2 == 0;
+        const int signal = round % 4 < 2 ? SIGKILL : SIGTERM;
+        for (std::size_t i = 0; i < paths.size(); ++i)
+            WriteFile(paths[i], encrypting ? plains[i] : encrypted[i]);
+        const std::size_t lines = CountLines(ReadFile(log));
+        ASSERT_TRUE(RunAndSignal(program, args(encrypting), pick(random), signal));
+        std::size_t done = 0;
+        bool gap = false, outOfOrder = false;
+        for (std::size_t i = 0; i < paths.size(); ++i) {
+            const std::string now = ReadFile(paths[i]);
+            const std::string &before = encrypting ? plains[i] : encrypted[i];
+            if (now == before) {
+                gap = true;
+                continue;
+            }
+            if (encrypting)
+                ASSERT_EQ(now.size(), encrypted[i].size()) << "neither old nor new: " << i;
+            else
+                ASSERT_TRUE(now == plains[i]) << "neither old nor new: " << i;
+            ++done;
+            outOfOrder = outOfOrder || gap;
+        }
+        partial += done > 0 && done < paths.size();
+        if (signal == SIGTERM) {
+            RemoveLeftovers(program, names, true);
+            EXPECT_FALSE(outOfOrder) << "an interrupt finishes the files begun, in order";
+            EXPECT_EQ(CountLines(ReadFile(log)), lines + done);
+        } else {
+            RemoveLeftovers(program, names);
+        }
+    }
+    std::printf("group runs: %d of 24 ended with some files done and some not\n", partial);
 }
 
 } // namespace

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <set>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -431,6 +434,79 @@ TEST_F(BatchRun, SeveralFilesAtOnceAreReportedAsOneAfterAnother) {
         }
         EXPECT_NE(one.firstNotDone, 0);
         EXPECT_FALSE(one.log.empty());
+    }
+}
+
+// A fault at any file-system call of a group run four at once: every file holds its
+// old or its new contents, a file reported done is done, one that is not is as it was,
+// and no other name is left.
+TEST_F(BatchRun, AFaultAnywhereInAGroupRunLeavesEachFileOldOrNew) {
+    std::vector<std::string> plains;
+    for (int i = 0; i < 6; ++i) {
+        plains.push_back(Pattern(3000 + 1500 * static_cast<std::size_t>(i), 20 + i));
+        Add(std::string(1, static_cast<char>('a' + i)) + ".bin", plains.back());
+    }
+    std::vector<std::string> sealed;
+    for (const std::string &path : paths) {
+        EXPECT_EQ(EncryptOneFile(path, kKey, true, CIPHER_SOFTWARE), CRYPT_OK);
+        sealed.push_back(ReadFile(path));
+    }
+    request.jobs = 4;
+    request.sealAnswer = SealAnswer::Keep;
+    for (const BatchMode mode : {BatchMode::Encrypt, BatchMode::Decrypt}) {
+        const bool encrypting = mode == BatchMode::Encrypt;
+        const std::vector<std::string> &before = encrypting ? plains : sealed;
+        auto restore = [&] {
+            // What a failed unlink left behind goes first.
+            for (const auto &e : std::filesystem::directory_iterator(dir.Path()))
+                if (std::find(paths.begin(), paths.end(), e.path().string()) == paths.end())
+                    std::filesystem::remove(e.path());
+            for (std::size_t i = 0; i < paths.size(); ++i) {
+                std::filesystem::permissions(paths[i], std::filesystem::perms::owner_all);
+                WriteFile(paths[i], before[i]);
+            }
+            std::filesystem::remove(dir / "RODURADA.LOG");
+            front = RecordingFront();
+        };
+        std::array<int, dos::kFileOpCount> calls{};
+        {
+            restore();
+            dos::ScopedFaultFs fs;
+            ASSERT_EQ(Run(mode).firstNotDone, 0);
+            for (int op = 0; op < dos::kFileOpCount; ++op)
+                calls[static_cast<std::size_t>(op)] = fs->Calls(static_cast<dos::FileOp>(op));
+        }
+        for (int op = 0; op < dos::kFileOpCount; ++op) {
+            const int n = calls[static_cast<std::size_t>(op)];
+            for (int nth = 1; nth <= n; nth += std::max(1, n / 6)) {
+                SCOPED_TRACE(std::to_string(encrypting) + " op " + std::to_string(op) + " #" +
+                             std::to_string(nth));
+                restore();
+                {
+                    dos::ScopedFaultFs fs;
+                    fs->FailNth(static_cast<dos::FileOp>(op), nth, EIO);
+                    Run(mode);
+                }
+                for (std::size_t i = 0; i < paths.size(); ++i) {
+                    const std::string name = RecordingFront::Name(paths[i]);
+                    const bool reportedDone =
+                        std::find(front.calls.begin(), front.calls.end(), "end " + name + " 0") !=
+                        front.calls.end();
+                    const std::string now = ReadFile(paths[i]);
+                    if (!reportedDone) {
+                        EXPECT_TRUE(now == before[i]) << name << " changed though not done";
+                    } else if (encrypting) {
+                        EXPECT_EQ(DecryptOneFile(paths[i], kKey, true, CIPHER_SOFTWARE), CRYPT_OK);
+                        EXPECT_TRUE(ReadFile(paths[i]) == plains[i]) << name;
+                    } else {
+                        EXPECT_TRUE(now == plains[i]) << name;
+                    }
+                }
+                std::set<std::string> names = NamesIn(dir.Path());
+                names.erase("RODURADA.LOG");
+                EXPECT_LE(names.size(), paths.size() + (op == static_cast<int>(dos::FileOp::Unlink)));
+            }
+        }
     }
 }
 

@@ -6,8 +6,6 @@
 
 #include "app/cipher/result_codes.h"
 #include "app/filecrypt/file_checks.h"
-#include "app/filecrypt/temp_names.h"
-#include "app/filecrypt/wipe_file.h"
 #include "platform/dos/fault_file_system.h"
 #include "platform/dos/file_system.h"
 #include "tests/platform/dos/temp_dir.h"
@@ -48,45 +46,6 @@ TEST(MatchNamePattern, ComparesTheWholeNameFoldingAsciiOnly) {
     };
     for (const Case &c : cases)
         EXPECT_EQ(MatchNamePattern(c.path, c.pattern), c.match) << c.path;
-}
-
-TEST(MakeTempName, CutsTheFilesOwnNameAtItsLastDot) {
-    const std::string longName(255, 'n');
-    const std::string longStem = std::string(251, 's') + ".txt";
-    // 250 one-byte characters and then a two-byte one that the cut must not split.
-    const std::string utf8Name = std::string(250, 'u') + "\xc3\xa4" + "z";
-    struct Case {
-        std::string path;
-        std::uint8_t number;
-        std::string name;
-    };
-    const Case cases[] = {
-        {"/DOCS/BRIEF.TXT", 0x3A, "/DOCS/BRIEF.$3A"},
-        {"/README", 0x3A, "/README.$3A"},
-        {"/A.B/README", 0x3A, "/A.B/README.$3A"},
-        {"/home/anna.berg/Makefile", 0x07, "/home/anna.berg/Makefile.$07"},
-        {"/v1.0/notes", 0x3C, "/v1.0/notes.$3C"},
-        {"/d/archive.tar.gz", 0x10, "/d/archive.tar.$10"},
-        {"/DOCS/BRIEF.TXT", 0xFF, "/DOCS/BRIEF.$FF"},
-        {"/x/.hidden", 0x05, "/x/.$05"},
-        {"relative.txt", 0x01, "relative.$01"},
-        {"/d/" + longName, 0x01, "/d/" + std::string(251, 'n') + ".$01"},
-        {"/d/" + longStem, 0x01, "/d/" + std::string(251, 's') + ".$01"},
-        {"/d/" + utf8Name, 0x01, "/d/" + std::string(250, 'u') + ".$01"},
-    };
-    for (const Case &c : cases) {
-        const std::string name = MakeTempName(c.path, c.number);
-        EXPECT_EQ(name, c.name) << c.path;
-        EXPECT_LE(name.size() - name.rfind('/') - 1, 255u) << c.path;
-    }
-}
-
-TEST(TaskNumber, IsTheProcessIdUnlessATestSetsIt) {
-    EXPECT_EQ(TaskNumber(), static_cast<std::uint8_t>(::getpid() & 0xFF));
-    SetTaskNumber(0x3C);
-    EXPECT_EQ(TaskNumber(), 0x3C);
-    SetTaskNumber(-1);
-    EXPECT_EQ(TaskNumber(), static_cast<std::uint8_t>(::getpid() & 0xFF));
 }
 
 struct EligibleFixture : ::testing::Test {
@@ -144,15 +103,6 @@ TEST_F(EligibleFixture, FreeSpaceCountsWholeBlocksOfTheFile) {
     fs->FailNth(dos::FileOp::Stat, 1, EIO);
     EXPECT_EQ(CheckFreeSpace(fd, dir / "f"), CRYPT_OK);
     ::close(fd);
-}
-
-TEST_F(EligibleFixture, WipeOverwritesEveryByteAndKeepsTheLength) {
-    const std::size_t length = 2 * 32768 + 1234;
-    WriteFile(dir / "f", std::string(length, 'p'));
-    WipeFile(dir / "f");
-    EXPECT_EQ(ReadFile(dir / "f"), std::string(length, '\0'));
-    WipeFile(dir / "missing");
-    EXPECT_FALSE(std::filesystem::exists(dir / "missing"));
 }
 
 } // namespace

@@ -17,6 +17,9 @@
 #include "app/keys/configuration.h"
 #include "app/keys/key_file_messages.h"
 #include "app/keys/key_record.h"
+#include "app/keys/key_service_dialog.h"
+#include "app/keys/key_value_field.h"
+#include "app/resources/key_service_codes.h"
 #include "app/resources/main_window_codes.h"
 #include "app/resources/password_dialog_codes.h"
 #include "app/ui/message_window.h"
@@ -442,7 +445,7 @@ TEST_F(Program, AKeyFileThatIsThereButUnusableEndsWithItsMessageAndOne) {
 }
 
 // Two programs on one program directory: the second, started before the first changed
-// the password, writes nothing afterwards and says why.
+// the password, writes nothing afterwards (password change, key creation) and says why.
 TEST_F(Program, TheSecondOfTwoProgramsWritesNothingAfterTheFirstChangedThePassword) {
     MakeKeyFile("geheim1");
     // The first program, run to its end while the second is open: it changes the password.
@@ -474,13 +477,27 @@ TEST_F(Program, TheSecondOfTwoProgramsWritesNothingAfterTheFirstChangedThePasswo
     second.Menu(U's', "p");
     second.Line("geheim1");
     second.Note();
+    // And its key service creates no key over the first one's file.
+    second.Menu(U's', "d");
+    second.At([&] {
+        auto *service = dynamic_cast<KeyServiceDialog *>(kit::Env().windowManager->Current());
+        ASSERT_NE(service, nullptr);
+        service->Find(KEYSERVICE_NAME_FIELD)->SetText("Neu");
+        service->ValueField()->SetText("Ein Satz");
+    });
+    second.Script().Post(kit::Event(KEYSERVICE_CREATE));
+    second.Note();
+    second.Script().Key(kit::KEY_ESC);
+    second.Look();
     second.Quit();
     EXPECT_EQ(second.Run(), 0);
     EXPECT_EQ(firstStatus, 0);
-    ASSERT_EQ(second.seen.size(), 3u);
+    ASSERT_EQ(second.seen.size(), 5u);
     EXPECT_EQ(second.seen[0], std::string("Fehler: ") + KEY_FILE_CHANGED_TEXT);
     EXPECT_EQ(second.seen[1], "VELM-Crypt für Windows 1.3");
     EXPECT_EQ(second.seen[2], second.seen[0]);
+    EXPECT_EQ(second.seen[3], second.seen[0]) << "no key created";
+    EXPECT_EQ(second.seen[4], "VELM-Crypt für Windows 1.3");
     EXPECT_EQ(ReadFile(dir / "RODURADA.KEY"), afterFirst) << "the key file is the first one's";
     EXPECT_TRUE(LogonWorks("neues12"));
     EXPECT_FALSE(LogonWorks("geheim1"));

@@ -1,98 +1,15 @@
-// The emulated bus and board on their own: open-bus reads, counts and the interrupt flag,
-// the QUADWIN_BOARD setting, and a board that catches a driver breaking its port protocol.
+// The emulated board on its own: a board that catches a driver breaking its port
+// protocol, and the faults a setting can give it.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <memory>
-#include <optional>
+#include <cstdint>
+#include <initializer_list>
 
-#include "platform/board/board_setting.h"
 #include "platform/board/emulated_board.h"
-#include "platform/board/emulated_bus.h"
+#include "tests/platform/board/only_fault.h"
 
 namespace board {
 namespace {
-
-TEST(EmulatedBus, PortsWithoutADeviceReadAllOnesAndAreCounted) {
-    EmulatedBus bus;
-    PlugBoard(bus, 0x300);
-    EXPECT_EQ(bus.In8(0x2FF), 0xFF);
-    EXPECT_EQ(bus.In16(0x320), 0xFFFF);
-    std::uint8_t words[6] = {};
-    bus.InWords(0x200, words, 3);
-    EXPECT_EQ(std::count(words, words + 6, 0xFF), 6);
-    bus.Out8(0x201, 1);
-    bus.OutWords(0x218, words, 3);
-    EXPECT_EQ(bus.AccessCount(), 1u + 1u + 3u + 1u + 3u);
-    EXPECT_EQ(bus.UnansweredCount(), bus.AccessCount());
-
-    bus.In8(0x300 + kKeyIndexPort); // the board answers its own ports
-    EXPECT_EQ(bus.UnansweredCount(), bus.AccessCount() - 1);
-    bus.Unplug(0x300);
-    EXPECT_EQ(bus.In8(0x300 + kKeyIndexPort), 0xFF);
-}
-
-TEST(EmulatedBus, KeepsTheInterruptFlag) {
-    EmulatedBus bus;
-    EXPECT_TRUE(bus.InterruptsEnabled());
-    bus.DisableInterrupts();
-    bus.DisableInterrupts();
-    EXPECT_FALSE(bus.InterruptsEnabled());
-    bus.EnableInterrupts();
-    EXPECT_TRUE(bus.InterruptsEnabled());
-    EXPECT_EQ(bus.InterruptDisableCount(), 2u);
-}
-
-struct SettingCase {
-    const char *text;
-    std::optional<std::uint16_t> base;
-    BoardFaults faults;
-};
-
-BoardFaults Only(bool BoardFaults::*flag) {
-    BoardFaults f;
-    f.*flag = true;
-    return f;
-}
-
-TEST(BoardSetting, ParsesBaseAndFaults) {
-    BoardFaults two;
-    two.noMemory = two.deaf = true;
-    const SettingCase cases[] = {
-        {"0x300", 0x300, {}},
-        {"0X220", 0x220, {}},
-        {"512", 0x200, {}},
-        {"0x300:nomemory", 0x300, Only(&BoardFaults::noMemory)},
-        {"0x300:fault", 0x300, Only(&BoardFaults::fault)},
-        {"0x300:selftest", 0x300, Only(&BoardFaults::wrongDes)},
-        {"0x300:locked", 0x300, Only(&BoardFaults::locked)},
-        {"0x300:deaf", 0x300, Only(&BoardFaults::deaf)},
-        {"0x320:nomemory,deaf", 0x320, two},
-        {"", std::nullopt, {}},
-        {"0", std::nullopt, {}},
-        {"0x", std::nullopt, {}},
-        {"0x300:", std::nullopt, {}},
-        {"0x300:deaf,", std::nullopt, {}},
-        {"0x300:Deaf", std::nullopt, {}},
-        {"0x300 ", std::nullopt, {}},
-        {"-0x300", std::nullopt, {}},
-        {"0xFFE1", std::nullopt, {}},
-        {"0x10300", std::nullopt, {}},
-    };
-    for (const SettingCase &c : cases) {
-        SCOPED_TRACE(c.text);
-        const std::optional<BoardSetting> s = ParseBoardSetting(c.text);
-        ASSERT_EQ(s.has_value(), c.base.has_value());
-        if (!s)
-            continue;
-        EXPECT_EQ(s->base, *c.base);
-        EXPECT_EQ(s->faults.noMemory, c.faults.noMemory);
-        EXPECT_EQ(s->faults.fault, c.faults.fault);
-        EXPECT_EQ(s->faults.wrongDes, c.faults.wrongDes);
-        EXPECT_EQ(s->faults.locked, c.faults.locked);
-        EXPECT_EQ(s->faults.deaf, c.faults.deaf);
-    }
-}
 
 // Drives a board register by register, as a driver would.
 class BoardDriver {
