@@ -87,11 +87,12 @@ int EncryptData(int plain, int out, CRYPTHEADER &header, const std::uint8_t *fil
     SealPipeline sealing(seal, withSeal && SealThreadPays(cipher, total));
     ChainCipher data(cipher, fileKey, iv.data());
 
-    // The chunks take turns in the two halves of the work area: while the seal runs
-    // over one, the next is read and encrypted into the other.
+    // The chunks take turns in the parts of the work area: while the seal runs over
+    // those before, the next is read and encrypted into the part the seal is done with.
+    static_assert(kSealLag < CRYPT_WORK_CHUNKS);
     EarlyWriteback writeback(out, CRYPT_HEADER_SIZE);
     std::uint64_t done = 0;
-    for (std::size_t turn = 0; done < total; turn ^= 1) {
+    for (std::size_t turn = 0; done < total; turn = (turn + 1) % CRYPT_WORK_CHUNKS) {
         std::uint8_t *buffer = work + turn * CRYPT_CHUNK_SIZE;
         std::size_t want =
             static_cast<std::size_t>(std::min<std::uint64_t>(CRYPT_CHUNK_SIZE, total - done));
@@ -153,9 +154,11 @@ int DecryptData(int enc, int out, std::uint32_t plainLength, const std::uint8_t 
                 std::uint8_t *work, const CryptProgress &progress) {
     if (dos::Fs().Seek(enc, static_cast<off_t>(CRYPT_HEADER_SIZE), SEEK_SET) < 0)
         return CRYPT_READ_ERROR;
-    // The seal reads each chunk as it was read while the chunk is decrypted beside it.
-    std::uint8_t *const in = work;
-    std::uint8_t *const plain = work + CRYPT_CHUNK_SIZE;
+    // The seal reads each chunk as it was read while the chunk is decrypted beside it
+    // into the last part of the work area, and the next ones are read into the others.
+    static_assert(kSealLag < CRYPT_WORK_CHUNKS - 1);
+    std::uint8_t *const plain = work + (CRYPT_WORK_CHUNKS - 1) * CRYPT_CHUNK_SIZE;
+    std::size_t turn = 0;
     std::optional<SealPipeline> sealing;
     if (seal)
         sealing.emplace(*seal, SealThreadPays(cipher, plainLength));
@@ -163,6 +166,8 @@ int DecryptData(int enc, int out, std::uint32_t plainLength, const std::uint8_t 
     EarlyWriteback writeback(out, 0);
     std::uint64_t remaining = plainLength;
     while (remaining > 0) {
+        std::uint8_t *const in = work + turn * CRYPT_CHUNK_SIZE;
+        turn = (turn + 1) % (CRYPT_WORK_CHUNKS - 1);
         ssize_t got = dos::ReadFull(enc, in, CRYPT_CHUNK_SIZE);
         if (got < 0)
             return CRYPT_READ_ERROR;
@@ -179,8 +184,6 @@ int DecryptData(int enc, int out, std::uint32_t plainLength, const std::uint8_t 
         writeback.Wrote(w);
         remaining -= w;
         Report(progress, plainLength - remaining, plainLength);
-        if (sealing && sealing->Wait() != 0)
-            return CRYPT_BOARD_ERROR;
         if (whole < CRYPT_CHUNK_SIZE)
             break;
     }

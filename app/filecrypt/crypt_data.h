@@ -12,9 +12,11 @@
 
 #include "app/filecrypt/cryptheader.h"
 
-// The size of every chunk the engine reads, and of its work area: two chunks.
+// The size of every chunk the engine reads, and of its work area: five chunks, in which
+// the seal may run up to three chunks behind the data chain.
 inline constexpr std::size_t CRYPT_CHUNK_SIZE = 32768;
-inline constexpr std::size_t CRYPT_WORK_SIZE = 2 * CRYPT_CHUNK_SIZE;
+inline constexpr std::size_t CRYPT_WORK_CHUNKS = 5;
+inline constexpr std::size_t CRYPT_WORK_SIZE = CRYPT_WORK_CHUNKS * CRYPT_CHUNK_SIZE;
 
 class SealChain;
 

@@ -97,7 +97,7 @@ SealPipeline::~SealPipeline() {
         return;
     {
         std::unique_lock lock(mutex_);
-        changed_.wait(lock, [this] { return !busy_; });
+        changed_.wait(lock, [this] { return held_ == 0; });
         stop_ = true;
     }
     changed_.notify_all();
@@ -112,34 +112,33 @@ void SealPipeline::Submit(const std::uint8_t *data, std::size_t n) {
     }
     {
         std::unique_lock lock(mutex_);
-        changed_.wait(lock, [this] { return !busy_; });
-        data_ = data;
-        length_ = n;
-        busy_ = true;
+        changed_.wait(lock, [this] { return held_ < kSealLag; });
+        queue_[(first_ + held_) % kSealLag] = Chunk{data, n};
+        ++held_;
     }
     changed_.notify_all();
 }
 
 int SealPipeline::Wait() {
     std::unique_lock lock(mutex_);
-    changed_.wait(lock, [this] { return !busy_; });
+    changed_.wait(lock, [this] { return held_ == 0; });
     return result_;
 }
 
 void SealPipeline::Work() {
     std::unique_lock lock(mutex_);
     for (;;) {
-        changed_.wait(lock, [this] { return busy_ || stop_; });
-        if (!busy_)
+        changed_.wait(lock, [this] { return held_ > 0 || stop_; });
+        if (held_ == 0)
             return;
-        const std::uint8_t *data = data_;
-        const std::size_t n = length_;
+        const Chunk chunk = queue_[first_];
         lock.unlock();
-        const int r = chain_.Add(data, n);
+        const int r = chain_.Add(chunk.data, chunk.length);
         lock.lock();
         if (result_ == 0)
             result_ = r;
-        busy_ = false;
+        first_ = (first_ + 1) % kSealLag;
+        --held_;
         changed_.notify_all();
     }
 }

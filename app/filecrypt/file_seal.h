@@ -55,8 +55,11 @@ class SealChain {
 
 // Feeds a SealChain with chunks while the caller goes on with other work. A threaded
 // pipeline runs the chain on a thread of its own (software chains only: the board takes
-// one request at a time); otherwise Submit runs it at once. The bytes submitted must
-// stay unchanged until the next Submit or Wait returns.
+// one request at a time) and holds up to kSealLag chunks not yet run; otherwise Submit
+// runs the chain at once. The bytes submitted must stay unchanged until kSealLag more
+// Submits, or a Wait, have returned.
+inline constexpr std::size_t kSealLag = 3;
+
 class SealPipeline {
   public:
     SealPipeline(SealChain &chain, bool threaded);
@@ -64,20 +67,24 @@ class SealPipeline {
     SealPipeline(const SealPipeline &) = delete;
     SealPipeline &operator=(const SealPipeline &) = delete;
 
-    // Waits for the chunk before, then hands data on.
+    // Waits until fewer than kSealLag chunks are waiting or running, then hands data on.
     void Submit(const std::uint8_t *data, std::size_t n);
     // Waits until every chunk submitted is in the chain: 0 or CRYPT_BOARD_ERROR.
     int Wait();
 
   private:
+    struct Chunk {
+        const std::uint8_t *data;
+        std::size_t length;
+    };
     void Work();
 
     SealChain &chain_;
     std::mutex mutex_;
     std::condition_variable changed_;
-    const std::uint8_t *data_ = nullptr;
-    std::size_t length_ = 0;
-    bool busy_ = false;
+    Chunk queue_[kSealLag] = {};
+    std::size_t first_ = 0; // the chunk running or next to run
+    std::size_t held_ = 0;  // chunks waiting or running
     bool stop_ = false;
     int result_ = 0;
     std::thread worker_;
