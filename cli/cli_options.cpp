@@ -126,7 +126,7 @@ bool ParseCommandLine(int argc, char **argv, ParsedOptions &out) {
 }
 
 bool CheckOptions(const ParsedOptions &options, std::string_view command,
-                  std::initializer_list<std::string_view> allowed) {
+                  std::span<const std::string_view> allowed) {
     for (const auto &[name, value] : options.values) {
         const bool shared =
             std::find(std::begin(kShared), std::end(kShared), name) != std::end(kShared);

@@ -7,6 +7,7 @@
 
 #include <initializer_list>
 #include <map>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,7 +27,11 @@ bool ParseCommandLine(int argc, char **argv, ParsedOptions &out);
 // True when every option given belongs to command (its own `allowed` ones, or --dir,
 // --help and --version); else prints the usage error.
 bool CheckOptions(const ParsedOptions &options, std::string_view command,
-                  std::initializer_list<std::string_view> allowed);
+                  std::span<const std::string_view> allowed);
+inline bool CheckOptions(const ParsedOptions &options, std::string_view command,
+                         std::initializer_list<std::string_view> allowed) {
+    return CheckOptions(options, command, std::span(allowed.begin(), allowed.size()));
+}
 
 // The option as the user may write it, for messages: "--seal" or "-s, --seal".
 std::string OptionSpelling(std::string_view longName);

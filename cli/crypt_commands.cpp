@@ -58,14 +58,8 @@ bool CheckRunOptions(const CliContext &context, std::initializer_list<std::strin
     std::vector<std::string_view> allowed(std::begin(kRunOptions), std::end(kRunOptions));
     allowed.insert(allowed.end(), own.begin(), own.end());
     const ParsedOptions &options = context.options;
-    for (const auto &[name, value] : options.values) {
-        if (name == "dir" || name == "help" || name == "version")
-            continue;
-        if (std::find(allowed.begin(), allowed.end(), name) == allowed.end()) {
-            UsageError("Die Option --" + name + " gilt nicht für " + context.command + ".");
-            return false;
-        }
-    }
+    if (!CheckOptions(options, context.command, allowed))
+        return false;
     if (options.Has("quiet") && options.Has("verbose")) {
         UsageError("-q und -v schließen einander aus.");
         return false;

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 
 #include "app/cipher/result_codes.h"
+#include "app/filecrypt/result_messages.h"
 #include "tests/cli/velmcrypt_runner.h"
 
 namespace {
@@ -446,6 +447,27 @@ TEST_F(Cli, ALargeFileShowsAProgressBarOnATerminal) {
     EXPECT_EQ(RunOnTerminal(program, {"encrypt", kKeyArg, small}), "");
     // Not a terminal: no bar.
     EXPECT_EQ(program.Run({"decrypt", "--no-seal-check", kKeyArg, large}).err, "");
+}
+
+// A run over several files shows the files and bytes done of how many, clears the line
+// before each message, and leaves it cleared; -q shows nothing.
+TEST_F(Cli, ARunOverSeveralFilesShowsItsProgressLineOnATerminal) {
+    const std::vector<std::string> files = {File("a.bin", Pattern(300000)),
+                                            File("b.bin", Pattern(300000)), File("e.txt", "")};
+    std::vector<std::string> args = {"encrypt", "-v", kKeyArg};
+    args.insert(args.end(), files.begin(), files.end());
+    const std::string shown = RunOnTerminal(program, args);
+    EXPECT_TRUE(Contains(shown, "0/3 Dateien, 0 KiB von 585 KiB  a.bin")) << shown;
+    EXPECT_TRUE(Contains(shown, "\r\033[Kverschlüsselt: " + files[0])) << shown;
+    // The empty file's message starts on a clear line, and the run ends with one.
+    const std::string empty = ResultMessage(CRYPT_EMPTY_FILE);
+    EXPECT_TRUE(Contains(shown, "\r\033[K" + empty.substr(0, empty.find("\r\n")))) << shown;
+    const std::string last = shown.substr(shown.rfind('\n') + 1);
+    EXPECT_TRUE(last.empty() || last == "\r\033[K") << last;
+
+    args[1] = "-q";
+    args.push_back(File("c.bin", Pattern(1000)));
+    EXPECT_EQ(RunOnTerminal(program, args), "");
 }
 
 } // namespace
