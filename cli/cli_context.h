@@ -17,8 +17,8 @@ inline constexpr int CLI_USAGE = 2;   // the command line is wrong
 
 struct CliContext {
     std::string command;
-    ParsedOptions options;         // operands: those after the command word
-    std::string programDirectory;  // ends in '/'
+    ParsedOptions options;        // operands: those after the command word
+    std::string programDirectory; // ends in '/'
     Configuration *config = nullptr;
 };
 

@@ -97,10 +97,10 @@ bool ParseCommandLine(int argc, char **argv, ParsedOptions &out) {
             // optind has moved past the argument in question (or stays on a cluster of
             // short options); a short option is named by optopt.
             const int at = optind > before ? optind - 1 : before;
-            const bool shortForm = optopt != 0 && optopt < kLongOnly &&
-                                   std::strncmp(argv[at], "--", 2) != 0;
-            const std::string name = shortForm ? std::string("-") + static_cast<char>(optopt)
-                                               : Written(argv, at);
+            const bool shortForm =
+                optopt != 0 && optopt < kLongOnly && std::strncmp(argv[at], "--", 2) != 0;
+            const std::string name =
+                shortForm ? std::string("-") + static_cast<char>(optopt) : Written(argv, at);
             if (c == ':') {
                 UsageError("Die Option " + name + " braucht einen Wert.");
             } else if (!shortForm && optopt != 0 && std::strchr(argv[at], '=') != nullptr) {

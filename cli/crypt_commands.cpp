@@ -8,8 +8,8 @@
 #include <fcntl.h>
 #include <string>
 #include <sys/stat.h>
-#include <unistd.h>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 #include "app/cipher/cipher_select.h"
@@ -31,9 +31,9 @@
 
 namespace {
 
-constexpr std::string_view kRunOptions[] = {
-    "key", "key-hex", "board", "recursive", "files-from", "null",
-    "verbose", "quiet", "password-file", "password-fd"};
+constexpr std::string_view kRunOptions[] = {"key",           "key-hex",    "board",   "recursive",
+                                            "files-from",    "null",       "verbose", "quiet",
+                                            "password-file", "password-fd"};
 
 // One crypt command: its key and cipher, and the request it hands the batch.
 struct CryptRun {
@@ -176,9 +176,9 @@ int RunCheck(CliContext &context) {
 
 int RunCat(CliContext &context) {
     const ParsedOptions &options = context.options;
-    if (!CheckOptions(options, "cat",
-                      {"key", "key-hex", "no-seal-check", "board", "quiet", "password-file",
-                       "password-fd"}))
+    if (!CheckOptions(
+            options, "cat",
+            {"key", "key-hex", "no-seal-check", "board", "quiet", "password-file", "password-fd"}))
         return CLI_USAGE;
     if (options.operands.empty())
         return UsageError("Keine Datei angegeben.");
@@ -190,8 +190,8 @@ int RunCat(CliContext &context) {
     int status = 0;
     for (const std::string &arg : options.operands) {
         const std::string path = FullPath(arg);
-        const int r = DecryptOneFileTo(path, run.key.data(), checkSeal, run.request.cipher,
-                                       STDOUT_FILENO);
+        const int r =
+            DecryptOneFileTo(path, run.key.data(), checkSeal, run.request.cipher, STDOUT_FILENO);
         if (r == CRYPT_OK)
             continue;
         // A seal question is never asked here: the file is simply not shown.

@@ -101,8 +101,8 @@ bool ReadList(const std::string &name, std::string &text) {
     if (!standardInput)
         ::close(fd);
     if (got < 0) {
-        ReportUnreadable(standardInput ? std::string("(Standardeingabe)") : name,
-                         "Die Dateiliste", error);
+        ReportUnreadable(standardInput ? std::string("(Standardeingabe)") : name, "Die Dateiliste",
+                         error);
         return false;
     }
     return true;
@@ -138,7 +138,8 @@ int CollectFileOperands(const ParsedOptions &options, FileOperands &out) {
         return CLI_FAILURE;
     const char separator = options.Has("null") ? '\0' : '\n';
     if (separator == '\n' && text.find('\0') != std::string::npos)
-        return UsageError("Die Dateiliste enthält ein NUL-Byte; NUL-getrennte Listen mit -0 lesen.");
+        return UsageError(
+            "Die Dateiliste enthält ein NUL-Byte; NUL-getrennte Listen mit -0 lesen.");
     for (std::size_t start = 0; start < text.size();) {
         std::size_t end = text.find(separator, start);
         if (end == std::string::npos)

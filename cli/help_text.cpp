@@ -76,8 +76,8 @@ constexpr CommandHelp kCommands[] = {
      "      --generate        einen zufälligen Schlüsselwert erzeugen und zeigen\n",
      "velmcrypt keys add Archiv --generate"},
     {"passwd", "velmcrypt passwd",
-     "Setzt das Passwort der Schlüsseldatei (beim ersten Mal legt es sie an) oder ändert es.",
-     "", "velmcrypt passwd"},
+     "Setzt das Passwort der Schlüsseldatei (beim ersten Mal legt es sie an) oder ändert es.", "",
+     "velmcrypt passwd"},
 };
 
 constexpr const char *kShared =

@@ -23,8 +23,9 @@ struct CommandEntry {
 
 // One entry per command; each command group lives in files of its own.
 constexpr CommandEntry kCommands[] = {
-    {"encrypt", RunEncrypt}, {"decrypt", RunDecrypt},    {"check", RunCheck},
-    {"cat", RunCat},         {"inspect", RunInspect},    {"keys", RunKeysCommand},
+    {"encrypt", RunEncrypt},      {"decrypt", RunDecrypt},
+    {"check", RunCheck},          {"cat", RunCat},
+    {"inspect", RunInspect},      {"keys", RunKeysCommand},
     {"passwd", RunPasswdCommand},
 };
 

@@ -8,9 +8,9 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
 #include <climits>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -252,7 +252,8 @@ int TakePasswordSource(const ParsedOptions &options) {
         const int opened = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
         struct stat st;
         if (opened < 0 || fstat(opened, &st) != 0 || S_ISDIR(st.st_mode)) {
-            std::fprintf(stderr, "velmcrypt: Die Passwortdatei %s kann nicht gelesen werden (%s).\n",
+            std::fprintf(stderr,
+                         "velmcrypt: Die Passwortdatei %s kann nicht gelesen werden (%s).\n",
                          shown.c_str(), std::strerror(opened < 0 || errno != 0 ? errno : EISDIR));
             if (opened >= 0)
                 close(opened);

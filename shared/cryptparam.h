@@ -12,13 +12,13 @@ extern "C" {
 #endif
 
 typedef struct CRYPTPARAM {
-    const uint8_t *input;  // blockCount * 8 bytes to process
-    uint8_t *output;       // blockCount * 8 result bytes; may equal input
-    const uint8_t *key;    // 8 key bytes; null: the software library keeps its key
-    const uint8_t *iv;     // 8 chaining bytes; null: the software library keeps its value
-    uint16_t keySlot;      // board key register; only the low 4 bits count
-    uint16_t mode;         // bits 0-3 direction (0 encrypt), bits 8-11 chaining (1 CBC)
-    uint16_t blockCount;   // 1 to 8191 blocks of 8 bytes
+    const uint8_t *input; // blockCount * 8 bytes to process
+    uint8_t *output;      // blockCount * 8 result bytes; may equal input
+    const uint8_t *key;   // 8 key bytes; null: the software library keeps its key
+    const uint8_t *iv;    // 8 chaining bytes; null: the software library keeps its value
+    uint16_t keySlot;     // board key register; only the low 4 bits count
+    uint16_t mode;        // bits 0-3 direction (0 encrypt), bits 8-11 chaining (1 CBC)
+    uint16_t blockCount;  // 1 to 8191 blocks of 8 bytes
 } CRYPTPARAM;
 
 // Direction nibble.

@@ -56,11 +56,13 @@ constexpr void Swap(std::uint32_t &l, std::uint32_t &r, const SwapStep &step) {
 
 // IP on the block l||r (l = first four bytes, big-endian).
 constexpr void PermuteInitial(std::uint32_t &l, std::uint32_t &r) {
-    for (const SwapStep &step : kIpSteps) Swap(l, r, step);
+    for (const SwapStep &step : kIpSteps)
+        Swap(l, r, step);
 }
 
 constexpr void PermuteFinal(std::uint32_t &l, std::uint32_t &r) {
-    for (int i = 4; i >= 0; --i) Swap(l, r, kIpSteps[i]);
+    for (int i = 4; i >= 0; --i)
+        Swap(l, r, kIpSteps[i]);
 }
 
 // A half in the double form of kSpWide, and back: the bits masked out of the low
@@ -160,9 +162,11 @@ inline void SixteenRounds(std::uint64_t (&l)[N], std::uint64_t (&r)[N], const Ro
 #pragma GCC unroll 2
         for (int i = 0; i < 16; i += 2) {
 #pragma GCC unroll 4
-            for (int j = 0; j < N; ++j) Round(sp, l[j], r[j], k[i]);
+            for (int j = 0; j < N; ++j)
+                Round(sp, l[j], r[j], k[i]);
 #pragma GCC unroll 4
-            for (int j = 0; j < N; ++j) Round(sp, r[j], l[j], k[i + 1]);
+            for (int j = 0; j < N; ++j)
+                Round(sp, r[j], l[j], k[i + 1]);
         }
     }
 }
@@ -171,7 +175,8 @@ namespace detail {
 
 constexpr std::uint64_t ReferenceIP(std::uint64_t x) {
     std::uint64_t out = 0;
-    for (int i = 0; i < 64; ++i) out |= (x >> (64 - fips46::IP[i]) & 1) << (63 - i);
+    for (int i = 0; i < 64; ++i)
+        out |= (x >> (64 - fips46::IP[i]) & 1) << (63 - i);
     return out;
 }
 
@@ -181,10 +186,13 @@ constexpr bool SwapStepsMatchIP() {
         const std::uint64_t x = std::uint64_t{1} << bit;
         std::uint32_t l = static_cast<std::uint32_t>(x >> 32), r = static_cast<std::uint32_t>(x);
         PermuteInitial(l, r);
-        if ((std::uint64_t{l} << 32 | r) != ReferenceIP(x)) return false;
+        if ((std::uint64_t{l} << 32 | r) != ReferenceIP(x))
+            return false;
         PermuteFinal(l, r);
-        if ((std::uint64_t{l} << 32 | r) != x) return false;
-        if (Narrow(Widen(l)) != l) return false;
+        if ((std::uint64_t{l} << 32 | r) != x)
+            return false;
+        if (Narrow(Widen(l)) != l)
+            return false;
     }
     return true;
 }
@@ -199,15 +207,16 @@ constexpr bool RotationsRealiseE() {
             for (int i = 0; i < 6; ++i) {
                 const int byte = (box % 2 == 0 ? 3 : 7) - box / 2;
                 const bool held = wide >> (8 * byte + 7 - i) & 1;
-                if (held != (fips46::E[6 * box + i] == k)) return false;
+                if (held != (fips46::E[6 * box + i] == k))
+                    return false;
             }
     }
     return true;
 }
 static_assert(RotationsRealiseE());
 
-}  // namespace detail
+} // namespace detail
 
-}  // namespace sorv
+} // namespace sorv
 
 #endif

@@ -13,12 +13,13 @@ namespace {
 constexpr int kLanes = 4;
 
 // Reads n blocks into the rounds' form.
-template <int N>
-inline void EnterBlocks(const std::uint8_t *in, Halves (&h)[N]) {
+template <int N> inline void EnterBlocks(const std::uint8_t *in, Halves (&h)[N]) {
     if constexpr (N % 2 == 0) {
-        for (int j = 0; j < N; j += 2) EnterTwo(in + 8 * j, h[j], h[j + 1]);
+        for (int j = 0; j < N; j += 2)
+            EnterTwo(in + 8 * j, h[j], h[j + 1]);
     } else {
-        for (int j = 0; j < N; ++j) h[j] = EnterOne(in + 8 * j);
+        for (int j = 0; j < N; ++j)
+            h[j] = EnterOne(in + 8 * j);
     }
 }
 
@@ -30,7 +31,8 @@ inline void LeaveBlocks(std::uint8_t *out, const std::uint64_t (&first)[N],
         for (int j = 0; j < N; j += 2)
             LeaveTwo(out + 8 * j, first[j], second[j], first[j + 1], second[j + 1]);
     } else {
-        for (int j = 0; j < N; ++j) LeaveOne(out + 8 * j, first[j], second[j]);
+        for (int j = 0; j < N; ++j)
+            LeaveOne(out + 8 * j, first[j], second[j]);
     }
 }
 
@@ -40,7 +42,8 @@ inline void LeaveBlocks(std::uint8_t *out, const std::uint64_t (&first)[N],
 template <int N, class Leave>
 inline void RunGroups(const RoundKeys &keys, const std::uint8_t *in, std::uint8_t *out,
                       std::size_t groups, Leave leave) {
-    if (groups == 0) return;
+    if (groups == 0)
+        return;
     Halves next[N];
     EnterBlocks(in, next);
     for (std::size_t g = 0; g < groups; ++g, in += 8 * N, out += 8 * N) {
@@ -49,7 +52,8 @@ inline void RunGroups(const RoundKeys &keys, const std::uint8_t *in, std::uint8_
             l[j] = next[j].l;
             r[j] = next[j].r;
         }
-        if (g + 1 < groups) EnterBlocks(in + 8 * N, next);
+        if (g + 1 < groups)
+            EnterBlocks(in + 8 * N, next);
         SixteenRounds<N>(l, r, keys);
         leave(in, out, l, r);
     }
@@ -59,8 +63,8 @@ template <int N>
 inline void EcbGroups(const RoundKeys &keys, const std::uint8_t *in, std::uint8_t *out,
                       std::size_t groups) {
     RunGroups<N>(keys, in, out, groups,
-                 [](const std::uint8_t *, std::uint8_t *o, const std::uint64_t (&l)[N],
-                    const std::uint64_t (&r)[N]) { LeaveBlocks(o, r, l); });
+                 [](const std::uint8_t *, std::uint8_t *o, const std::uint64_t(&l)[N],
+                    const std::uint64_t(&r)[N]) { LeaveBlocks(o, r, l); });
 }
 
 // P = D(C) ^ C', with C' the ciphertext block before C, XORed to the bytes as they
@@ -69,23 +73,24 @@ template <int N>
 inline void CbcDecryptGroups(const RoundKeys &keys, std::uint64_t &chain, const std::uint8_t *in,
                              std::uint8_t *out, std::size_t groups) {
     RunGroups<N>(keys, in, out, groups,
-                 [&chain](const std::uint8_t *i, std::uint8_t *o, const std::uint64_t (&l)[N],
-                          const std::uint64_t (&r)[N]) {
+                 [&chain](const std::uint8_t *i, std::uint8_t *o, const std::uint64_t(&l)[N],
+                          const std::uint64_t(&r)[N]) {
                      std::uint64_t previous[N + 1];
                      previous[0] = chain;
-                     std::memcpy(previous + 1, i, 8 * N);  // before any byte is written
+                     std::memcpy(previous + 1, i, 8 * N); // before any byte is written
                      if constexpr (N % 2 == 0) {
                          for (int j = 0; j < N; j += 2)
                              LeaveTwoXor(o + 8 * j, r[j], l[j], r[j + 1], l[j + 1], previous[j],
                                          previous[j + 1]);
                      } else {
-                         for (int j = 0; j < N; ++j) LeaveOneXor(o + 8 * j, r[j], l[j], previous[j]);
+                         for (int j = 0; j < N; ++j)
+                             LeaveOneXor(o + 8 * j, r[j], l[j], previous[j]);
                      }
                      chain = previous[N];
                  });
 }
 
-}  // namespace
+} // namespace
 
 bool OutputRunsIntoInput(const std::uint8_t *in, const std::uint8_t *out, std::size_t count) {
     const auto i = reinterpret_cast<std::uintptr_t>(in), o = reinterpret_cast<std::uintptr_t>(out);
@@ -98,7 +103,8 @@ void EcbRun(const RoundKeys &keys, const std::uint8_t *in, std::uint8_t *out, st
     in += 8 * kLanes * groups;
     out += 8 * kLanes * groups;
     count -= kLanes * groups;
-    for (; count > 0; --count, in += 8, out += 8) EcbGroups<1>(keys, in, out, 1);
+    for (; count > 0; --count, in += 8, out += 8)
+        EcbGroups<1>(keys, in, out, 1);
 }
 
 // The chaining value stays in the rounds' form: IP(P ^ C) = IP(P) ^ IP(C), and IP of a
@@ -109,16 +115,19 @@ void EcbRun(const RoundKeys &keys, const std::uint8_t *in, std::uint8_t *out, st
 // last round of the block before.
 void CbcEncryptRun(const RoundKeys &keys, std::uint8_t chain[8], const std::uint8_t *in,
                    std::uint8_t *out, std::size_t count) {
-    if (count == 0) return;
+    if (count == 0)
+        return;
     if (OutputRunsIntoInput(in, out, count)) {
         // A block's input may be the output of the block before: one at a time.
-        for (; count > 0; --count, in += 8, out += 8) CbcEncryptRun(keys, chain, in, out, 1);
+        for (; count > 0; --count, in += 8, out += 8)
+            CbcEncryptRun(keys, chain, in, out, 1);
         return;
     }
     const unsigned char *sp = SpBase();
     const std::uint64_t *k = keys.word;
-    std::uint64_t skip[16];  // k[r - 1] ^ k[r + 1]
-    for (int r = 1; r < 15; ++r) skip[r] = k[r - 1] ^ k[r + 1];
+    std::uint64_t skip[16]; // k[r - 1] ^ k[r + 1]
+    for (int r = 1; r < 15; ++r)
+        skip[r] = k[r - 1] ^ k[r + 1];
 
     // Blocks enter and leave the rounds two at a time (the permutations work on pairs
     // as cheaply as on one): ahead[b % 2] holds block b + 1, read with block b + 2
@@ -158,7 +167,8 @@ void CbcEncryptRun(const RoundKeys &keys, std::uint8_t chain[8], const std::uint
             heldR16 = r16;
             heldL16 = l16;
         }
-        if (last) break;
+        if (last)
+            break;
     }
     std::memcpy(chain, out + 8 * (count - 1), 8);
     SecureWipe(skip, sizeof skip);
@@ -173,9 +183,10 @@ void CbcDecryptRun(const RoundKeys &keys, std::uint8_t chain[8], const std::uint
     in += 8 * kLanes * groups;
     out += 8 * kLanes * groups;
     count -= kLanes * groups;
-    for (; count > 0; --count, in += 8, out += 8) CbcDecryptGroups<1>(keys, c, in, out, 1);
+    for (; count > 0; --count, in += 8, out += 8)
+        CbcDecryptGroups<1>(keys, c, in, out, 1);
     // The last ciphertext block, kept as read: in place, the input is overwritten.
     std::memcpy(chain, &c, 8);
 }
 
-}  // namespace sorv
+} // namespace sorv

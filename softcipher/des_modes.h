@@ -26,6 +26,6 @@ void CbcEncryptRun(const RoundKeys &keys, std::uint8_t chain[8], const std::uint
 void CbcDecryptRun(const RoundKeys &keys, std::uint8_t chain[8], const std::uint8_t *in,
                    std::uint8_t *out, std::size_t count);
 
-}  // namespace sorv
+} // namespace sorv
 
 #endif

@@ -30,8 +30,7 @@ namespace sse2 {
 // left half shifted, its bits at mask << shift pair with the right half's bits at
 // mask, 32 + shift places lower; otherwise the right half's bits at mask << shift
 // pair with the left half's bits at mask, 32 - shift places higher.
-template <int Step>
-inline __m128i DeltaSwap(__m128i x) {
+template <int Step> inline __m128i DeltaSwap(__m128i x) {
     constexpr SwapStep s = kIpSteps[Step];
     constexpr int distance = s.leftShifted ? 32 + s.shift : 32 - s.shift;
     constexpr std::uint32_t lowBits = s.leftShifted ? s.mask : s.mask << s.shift;
@@ -55,8 +54,7 @@ inline __m128i ByteSwap64(__m128i x) {
     return _mm_or_si128(_mm_srli_epi16(x, 8), _mm_slli_epi16(x, 8));
 }
 
-template <int N>
-inline __m128i RotateLeft32(__m128i x) {
+template <int N> inline __m128i RotateLeft32(__m128i x) {
     return _mm_or_si128(_mm_slli_epi32(x, N), _mm_srli_epi32(x, 32 - N));
 }
 
@@ -67,10 +65,10 @@ inline std::uint64_t High64(__m128i x) {
 // Lanes l||r after IP to the double forms of their halves.
 inline void Widen2(__m128i x, Halves &first, Halves &second) {
     const __m128i mask = _mm_set1_epi64x(static_cast<long long>(kGroupBits));
-    const __m128i low = RotateLeft32<31>(x);  // each half rotated right by one
-    const __m128i high = RotateLeft32<3>(x);  // and four further left
-    const __m128i a = _mm_and_si128(_mm_unpacklo_epi32(low, high), mask);  // r, l of lane 0
-    const __m128i b = _mm_and_si128(_mm_unpackhi_epi32(low, high), mask);  // r, l of lane 1
+    const __m128i low = RotateLeft32<31>(x); // each half rotated right by one
+    const __m128i high = RotateLeft32<3>(x); // and four further left
+    const __m128i a = _mm_and_si128(_mm_unpacklo_epi32(low, high), mask); // r, l of lane 0
+    const __m128i b = _mm_and_si128(_mm_unpackhi_epi32(low, high), mask); // r, l of lane 1
     first = {High64(a), static_cast<std::uint64_t>(_mm_cvtsi128_si64(a))};
     second = {High64(b), static_cast<std::uint64_t>(_mm_cvtsi128_si64(b))};
 }
@@ -79,7 +77,8 @@ inline void Widen2(__m128i x, Halves &first, Halves &second) {
 inline __m128i Narrow2(std::uint64_t lane0, std::uint64_t lane1) {
     const __m128i w = _mm_unpacklo_epi64(_mm_cvtsi64_si128(static_cast<long long>(lane0)),
                                          _mm_cvtsi64_si128(static_cast<long long>(lane1)));
-    const __m128i lowOnly = _mm_set1_epi32(static_cast<int>(~static_cast<std::uint32_t>(kGroupBits)));
+    const __m128i lowOnly =
+        _mm_set1_epi32(static_cast<int>(~static_cast<std::uint32_t>(kGroupBits)));
     const __m128i high = RotateLeft32<28>(_mm_srli_epi64(w, 32));
     return RotateLeft32<1>(_mm_or_si128(w, _mm_and_si128(high, lowOnly)));
 }
@@ -93,7 +92,7 @@ inline __m128i Join2(std::uint64_t first0, std::uint64_t second0, std::uint64_t 
     return _mm_unpacklo_epi64(block0, block1);
 }
 
-}  // namespace sse2
+} // namespace sse2
 
 inline void EnterTwo(const std::uint8_t *p, Halves &first, Halves &second) {
     const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
@@ -124,7 +123,8 @@ inline void LeaveTwoXor(std::uint8_t *p, std::uint64_t first0, std::uint64_t sec
                         std::uint64_t first1, std::uint64_t second1, std::uint64_t bytes0,
                         std::uint64_t bytes1) {
     const __m128i x = sse2::ByteSwap64(sse2::Final(sse2::Join2(first0, second0, first1, second1)));
-    const __m128i y = _mm_set_epi64x(static_cast<long long>(bytes1), static_cast<long long>(bytes0));
+    const __m128i y =
+        _mm_set_epi64x(static_cast<long long>(bytes1), static_cast<long long>(bytes0));
     _mm_storeu_si128(reinterpret_cast<__m128i *>(p), _mm_xor_si128(x, y));
 }
 
@@ -180,6 +180,6 @@ inline void LeaveTwoXor(std::uint8_t *p, std::uint64_t first0, std::uint64_t sec
 
 #endif
 
-}  // namespace sorv
+} // namespace sorv
 
 #endif

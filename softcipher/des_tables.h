@@ -14,11 +14,11 @@ namespace sorv {
 
 namespace detail {
 
-template <std::size_t N>
-constexpr bool IsPermutationOf1ToN(const std::array<std::uint8_t, N> &t) {
+template <std::size_t N> constexpr bool IsPermutationOf1ToN(const std::array<std::uint8_t, N> &t) {
     std::array<bool, N + 1> seen{};
     for (std::uint8_t v : t) {
-        if (v < 1 || v > N || seen[v]) return false;
+        if (v < 1 || v > N || seen[v])
+            return false;
         seen[v] = true;
     }
     return true;
@@ -28,8 +28,10 @@ constexpr bool SBoxRowsArePermutations() {
     for (const auto &box : fips46::S)
         for (const auto &row : box) {
             unsigned seen = 0;
-            for (std::uint8_t v : row) seen |= 1u << v;
-            if (seen != 0xFFFFu) return false;
+            for (std::uint8_t v : row)
+                seen |= 1u << v;
+            if (seen != 0xFFFFu)
+                return false;
         }
     return true;
 }
@@ -39,7 +41,8 @@ constexpr bool SBoxRowsArePermutations() {
 constexpr bool Pc1SkipsParityBits() {
     std::array<bool, 65> seen{};
     for (std::uint8_t v : fips46::PC1) {
-        if (v < 1 || v > 64 || v % 8 == 0 || seen[v]) return false;
+        if (v < 1 || v > 64 || v % 8 == 0 || seen[v])
+            return false;
         seen[v] = true;
     }
     return true;
@@ -48,7 +51,8 @@ constexpr bool Pc1SkipsParityBits() {
 constexpr bool Pc2IsAChoiceOfCD() {
     std::array<bool, 57> seen{};
     for (std::uint8_t v : fips46::PC2) {
-        if (v < 1 || v > 56 || seen[v]) return false;
+        if (v < 1 || v > 56 || seen[v])
+            return false;
         seen[v] = true;
     }
     return true;
@@ -56,7 +60,8 @@ constexpr bool Pc2IsAChoiceOfCD() {
 
 constexpr int TotalShift() {
     int s = 0;
-    for (std::uint8_t v : fips46::Shifts) s += v;
+    for (std::uint8_t v : fips46::Shifts)
+        s += v;
     return s;
 }
 
@@ -74,12 +79,11 @@ constexpr std::array<std::uint8_t, 768> MakeKeySelection() {
     for (int round = 0; round < 16; ++round) {
         shift += fips46::Shifts[round];
         for (int i = 0; i < 48; ++i) {
-            const int cd = fips46::PC2[i] - 1;  // 0..55 in C||D after shifting
+            const int cd = fips46::PC2[i] - 1; // 0..55 in C||D after shifting
             const int half = cd / 28;
             const int before = half * 28 + (cd % 28 + shift) % 28;
-            const int keyBit = fips46::PC1[before] - 1;  // 0 = most significant of byte 0
-            table[48 * round + i] =
-                static_cast<std::uint8_t>((keyBit / 8) << 4 | (8 - keyBit % 8));
+            const int keyBit = fips46::PC1[before] - 1; // 0 = most significant of byte 0
+            table[48 * round + i] = static_cast<std::uint8_t>((keyBit / 8) << 4 | (8 - keyBit % 8));
         }
     }
     return table;
@@ -102,7 +106,7 @@ constexpr std::array<std::array<std::uint32_t, 64>, 8> MakeSpBoxes() {
     return table;
 }
 
-}  // namespace detail
+} // namespace detail
 
 // Key-bit selection table: 48 entries per round in round order, within a round in the
 // order the S-boxes consume them.
@@ -111,7 +115,8 @@ inline constexpr std::array<std::uint8_t, 768> kKeySelection = detail::MakeKeySe
 // Byte mask of bit number n (1 to 8) of a selection entry.
 inline constexpr std::array<std::uint8_t, 9> kBitMask = [] {
     std::array<std::uint8_t, 9> table{};
-    for (int n = 1; n <= 8; ++n) table[n] = static_cast<std::uint8_t>(1u << (n - 1));
+    for (int n = 1; n <= 8; ++n)
+        table[n] = static_cast<std::uint8_t>(1u << (n - 1));
     return table;
 }();
 
@@ -140,12 +145,13 @@ alignas(64) inline constexpr std::array<std::array<std::uint64_t, 64>, 8> kSpWid
 namespace detail {
 constexpr bool SelectionSkipsParityBits() {
     for (std::uint8_t e : kKeySelection)
-        if ((e & 15) < 2 || (e & 15) > 8 || (e >> 4) > 7) return false;
+        if ((e & 15) < 2 || (e & 15) > 8 || (e >> 4) > 7)
+            return false;
     return true;
 }
 static_assert(SelectionSkipsParityBits());
-}  // namespace detail
+} // namespace detail
 
-}  // namespace sorv
+} // namespace sorv
 
 #endif

@@ -84,6 +84,6 @@ inline constexpr std::uint8_t S[8][4][16] = {
      {2, 1, 14, 7, 4, 10, 8, 13, 15, 12, 9, 0, 3, 5, 6, 11}}};
 // clang-format on
 
-}  // namespace sorv::fips46
+} // namespace sorv::fips46
 
 #endif

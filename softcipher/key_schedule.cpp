@@ -20,10 +20,10 @@ void DeriveSubkeys(const std::uint8_t key[8], SubkeyBytes &subkeys) {
 void PackRoundKeys(const SubkeyBytes &subkeys, bool decrypt, RoundKeys &keys) {
     for (int i = 0; i < 16; ++i) {
         const std::uint8_t *g = subkeys.round[decrypt ? 15 - i : i];
-        const std::uint32_t odd = std::uint32_t{g[0]} << 24 | std::uint32_t{g[2]} << 16 |
-                                  std::uint32_t{g[4]} << 8 | g[6];
-        const std::uint32_t even = std::uint32_t{g[1]} << 24 | std::uint32_t{g[3]} << 16 |
-                                   std::uint32_t{g[5]} << 8 | g[7];
+        const std::uint32_t odd =
+            std::uint32_t{g[0]} << 24 | std::uint32_t{g[2]} << 16 | std::uint32_t{g[4]} << 8 | g[6];
+        const std::uint32_t even =
+            std::uint32_t{g[1]} << 24 | std::uint32_t{g[3]} << 16 | std::uint32_t{g[5]} << 8 | g[7];
         keys.word[i] = std::uint64_t{even} << 32 | odd;
     }
 }
@@ -34,4 +34,4 @@ void PrepareKeySchedule(const std::uint8_t key[8], KeySchedule &schedule) {
     PackRoundKeys(schedule.subkeys, true, schedule.decrypt);
 }
 
-}  // namespace sorv
+} // namespace sorv

@@ -28,6 +28,6 @@ struct KeySchedule {
 
 void PrepareKeySchedule(const std::uint8_t key[8], KeySchedule &schedule);
 
-}  // namespace sorv
+} // namespace sorv
 
 #endif

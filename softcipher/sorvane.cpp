@@ -18,15 +18,20 @@ struct LibraryState {
 LibraryState g_state;
 
 // The registers hold key material until the library is unloaded.
-__attribute__((destructor)) void WipeLibraryState() { SecureWipe(&g_state, sizeof g_state); }
+__attribute__((destructor)) void WipeLibraryState() {
+    SecureWipe(&g_state, sizeof g_state);
+}
 
-}  // namespace
+} // namespace
 
 SORVWIN_EXPORT uint16_t SORVANE(CRYPTPARAM *request) {
     const CRYPTPARAM &rq = *request;
-    if (rq.key != nullptr) std::memcpy(g_state.key, rq.key, sizeof g_state.key);
-    if (rq.iv != nullptr) std::memcpy(g_state.chain, rq.iv, sizeof g_state.chain);
-    if (rq.blockCount == 0) return 0;
+    if (rq.key != nullptr)
+        std::memcpy(g_state.key, rq.key, sizeof g_state.key);
+    if (rq.iv != nullptr)
+        std::memcpy(g_state.chain, rq.iv, sizeof g_state.chain);
+    if (rq.blockCount == 0)
+        return 0;
 
     // Working storage of this call: nothing derived from the key outlives it.
     sorv::CipherContext context(g_state.key);
@@ -36,6 +41,10 @@ SORVWIN_EXPORT uint16_t SORVANE(CRYPTPARAM *request) {
     return 0;
 }
 
-SORVWIN_EXPORT uint16_t LIBMAIN(void) { return 1; }
+SORVWIN_EXPORT uint16_t LIBMAIN(void) {
+    return 1;
+}
 
-SORVWIN_EXPORT uint16_t WEP(int16_t) { return 1; }
+SORVWIN_EXPORT uint16_t WEP(int16_t) {
+    return 1;
+}

@@ -23,8 +23,7 @@ class ChainCipher {
     // blocks blocks from in to out, which is either in itself or does not overlap it;
     // direction is CP_ENCRYPT or CP_DECRYPT. Returns 0 or CRYPT_BOARD_ERROR, and after a
     // failure every later call fails too.
-    int Run(std::uint16_t direction, const std::uint8_t *in, std::uint8_t *out,
-            std::size_t blocks);
+    int Run(std::uint16_t direction, const std::uint8_t *in, std::uint8_t *out, std::size_t blocks);
 
     // Whether a run has failed.
     bool Failed() const { return failed_; }

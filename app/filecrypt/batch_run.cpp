@@ -158,8 +158,8 @@ class EngineAhead : public FileEngine {
             lock.unlock();
             int code, finish;
             RunEngine(request_, index, code, finish);
-            const bool asks = request_.mode == BatchMode::Decrypt && IsSealQuestion(code) &&
-                              !request_.sealAnswer;
+            const bool asks =
+                request_.mode == BatchMode::Decrypt && IsSealQuestion(code) && !request_.sealAnswer;
             lock.lock();
             slot.code = code;
             slot.finish = finish;
@@ -207,10 +207,9 @@ class Batch {
         : request_(request), front_(front), logging_(request.logging) {}
 
     BatchResult Run() {
-        const bool ahead = request_.jobs > 1 && request_.paths.size() > 1 &&
-                           request_.cipher == CIPHER_SOFTWARE &&
-                           (request_.mode == BatchMode::Encrypt ||
-                            request_.mode == BatchMode::Decrypt);
+        const bool ahead =
+            request_.jobs > 1 && request_.paths.size() > 1 && request_.cipher == CIPHER_SOFTWARE &&
+            (request_.mode == BatchMode::Encrypt || request_.mode == BatchMode::Decrypt);
         if (ahead) {
             // Held before the workers start, so that they hold interrupts too.
             const dos::SignalHold hold;

@@ -150,8 +150,8 @@ int VerifySeal(int enc, const CRYPTHEADER &header, const std::uint8_t *fileKey,
 }
 
 int DecryptData(int enc, int out, std::uint32_t plainLength, const std::uint8_t *fileKey,
-                const std::uint8_t *iv, std::uint16_t cipher, SealChain *seal,
-                std::uint8_t *work, const CryptProgress &progress) {
+                const std::uint8_t *iv, std::uint16_t cipher, SealChain *seal, std::uint8_t *work,
+                const CryptProgress &progress) {
     if (dos::Fs().Seek(enc, static_cast<off_t>(CRYPT_HEADER_SIZE), SEEK_SET) < 0)
         return CRYPT_READ_ERROR;
     // The seal reads each chunk as it was read while the chunk is decrypted beside it

@@ -42,7 +42,7 @@ int VerifySeal(int enc, const CRYPTHEADER &header, const std::uint8_t *fileKey,
 // bytes of an incomplete last block cannot be decrypted and are not written. A seal
 // given (its header already added) is fed every byte read on the way.
 int DecryptData(int enc, int out, std::uint32_t plainLength, const std::uint8_t *fileKey,
-                const std::uint8_t *iv, std::uint16_t cipher, SealChain *seal,
-                std::uint8_t *work, const CryptProgress &progress);
+                const std::uint8_t *iv, std::uint16_t cipher, SealChain *seal, std::uint8_t *work,
+                const CryptProgress &progress);
 
 #endif

@@ -272,8 +272,8 @@ int EncryptOneFile(const std::string &path, const std::uint8_t *userKey, bool wi
     if (r == CRYPT_OK && !StillAsRead(run.input.Get(), run.read))
         r = CRYPT_READ_ERROR;
     if (r == CRYPT_OK)
-        r = FinishOutput(run, dos::ModeForAttributes(run.read.st_mode,
-                                                     attributes | dos::ATTR_READONLY));
+        r = FinishOutput(run,
+                         dos::ModeForAttributes(run.read.st_mode, attributes | dos::ATTR_READONLY));
     if (r != CRYPT_OK)
         return r;
     return ReplaceWithOutput(path, run.input.Get(), run.read, run.output, true);

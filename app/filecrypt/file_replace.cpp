@@ -51,9 +51,8 @@ bool SetAsideAsRead(const std::string &name, int output, const struct stat &read
     // The kernel stamps the two files one after the other, and with fine-grained change
     // times, or a clock tick between them, the stamps may differ a little; what another
     // program's chmod, chown or link would change must then be as it was read.
-    const long long apart =
-        (aside.st_ctim.tv_sec - out.st_ctim.tv_sec) * 1000000000LL +
-        (aside.st_ctim.tv_nsec - out.st_ctim.tv_nsec);
+    const long long apart = (aside.st_ctim.tv_sec - out.st_ctim.tv_sec) * 1000000000LL +
+                            (aside.st_ctim.tv_nsec - out.st_ctim.tv_nsec);
     return apart > -kStampSpread && apart < kStampSpread && aside.st_mode == read.st_mode &&
            aside.st_uid == read.st_uid && aside.st_gid == read.st_gid &&
            aside.st_nlink == read.st_nlink;

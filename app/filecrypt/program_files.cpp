@@ -32,8 +32,7 @@ bool InProgramDirectory(const struct stat &st) {
         if (Is(st, dir + std::string(name)))
             return true;
     std::error_code ec;
-    for (std::filesystem::directory_iterator it(dir, ec), end; !ec && it != end;
-         it.increment(ec)) {
+    for (std::filesystem::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
         const std::string name = it->path().filename().string();
         if (name.rfind(kOwnDataPrefix, 0) == 0 && Is(st, dir + name))
             return true;

@@ -74,8 +74,8 @@ class Configuration {
     std::uint8_t wrappedKey[8];
     std::uint8_t wrappedKeyBackup[8];
     std::int16_t keyCount;
-    std::uint16_t boardInUse;   // 1 once the board was started
-    std::uint16_t boardAddress; // I/O base address, 0 when none
+    std::uint16_t boardInUse;           // 1 once the board was started
+    std::uint16_t boardAddress;         // I/O base address, 0 when none
     dos::FileSnapshot settingsFileSeen; // RODURADA.INI as the board check at start found it
     std::string programDirectory;
     std::string logPath;      // programDirectory + "RODURADA.LOG"

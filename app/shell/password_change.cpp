@@ -5,8 +5,8 @@
 #include "app/keys/configuration.h"
 #include "app/keys/key_file_messages.h"
 #include "app/keys/password_dialogs.h"
-#include "app/ui/message_window.h"
 #include "app/shell/new_password_entry.h"
+#include "app/ui/message_window.h"
 #include "platform/kit/environment.h"
 #include "platform/kit/event_codes.h"
 

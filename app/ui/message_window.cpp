@@ -96,7 +96,7 @@ MessageWindow::MessageWindow(const char *title, const char *icon, std::uint16_t 
     const int lineCount = static_cast<int>(lines.size());
     const int textHeight = lineCount; // text mode: one cell a line
     const int buttonCount = std::popcount(buttons);
-    const int iconRoom = 0;           // text mode: no icon, no room for one
+    const int iconRoom = 0; // text mode: no icon, no room for one
     const int buttonWidth = ButtonWidth(buttons);
     const int buttonStep = buttonWidth + kButtonGap;
 

@@ -23,8 +23,8 @@ class MessageWindow : public kit::Window {
     // icon: "EXCLAMATION", "HAND", "ASTERISK" or nullptr; the text-mode display shows no
     // icon and leaves no room for one. Lines of the message end in "\r\n" or "\n". The
     // message is kept whole, whatever its length (a long path is not cut).
-    MessageWindow(const char *title, const char *icon, std::uint16_t buttons, const char *format, ...)
-        __attribute__((format(printf, 5, 6)));
+    MessageWindow(const char *title, const char *icon, std::uint16_t buttons, const char *format,
+                  ...) __attribute__((format(printf, 5, 6)));
     ~MessageWindow() override;
 
     // The message as formatted.

@@ -56,8 +56,8 @@ double Median(std::vector<double> v) {
 void Report(const char *what, double seconds, double reference, const char *against,
             double target) {
     const double ratio = seconds / reference;
-    std::printf("%-36s %7.3f s   %5.2fx %s (target <= %.2fx)  %s\n", what, seconds, ratio,
-                against, target, ratio <= target ? "ok" : "OVER TARGET");
+    std::printf("%-36s %7.3f s   %5.2fx %s (target <= %.2fx)  %s\n", what, seconds, ratio, against,
+                target, ratio <= target ? "ok" : "OVER TARGET");
 }
 
 std::string Bytes(std::size_t n, std::mt19937_64 &random) {

@@ -26,8 +26,12 @@ const std::uint8_t kIv[8] = {0x12, 0x34, 0x56, 0x78, 0x90, 0xAB, 0xCD, 0xEF};
 
 enum Operation { kEcbEncrypt, kEcbDecrypt, kCbcEncrypt, kCbcDecrypt };
 const char *const kOperationNames[] = {"EcbEncrypt", "EcbDecrypt", "CbcEncrypt", "CbcDecrypt"};
-bool IsCbc(Operation op) { return op == kCbcEncrypt || op == kCbcDecrypt; }
-bool IsDecrypt(Operation op) { return op == kEcbDecrypt || op == kCbcDecrypt; }
+bool IsCbc(Operation op) {
+    return op == kCbcEncrypt || op == kCbcDecrypt;
+}
+bool IsDecrypt(Operation op) {
+    return op == kEcbDecrypt || op == kCbcDecrypt;
+}
 std::uint16_t ModeOf(Operation op) {
     return static_cast<std::uint16_t>((IsCbc(op) ? CP_CBC : CP_ECB) |
                                       (IsDecrypt(op) ? CP_DECRYPT : CP_ENCRYPT));
@@ -35,7 +39,8 @@ std::uint16_t ModeOf(Operation op) {
 
 std::vector<std::uint8_t> Buffer() {
     std::vector<std::uint8_t> b(kRequestBytes);
-    for (std::size_t i = 0; i < b.size(); ++i) b[i] = static_cast<std::uint8_t>(i * 131 + 7);
+    for (std::size_t i = 0; i < b.size(); ++i)
+        b[i] = static_cast<std::uint8_t>(i * 131 + 7);
     return b;
 }
 
@@ -43,7 +48,12 @@ void Sorvane(benchmark::State &state, Operation op) {
     std::vector<std::uint8_t> data = Buffer();
     const std::uint16_t mode = ModeOf(op);
     for (auto _ : state) {
-        CRYPTPARAM request{data.data(), data.data(), kKey, IsCbc(op) ? kIv : nullptr, 0, mode,
+        CRYPTPARAM request{data.data(),
+                           data.data(),
+                           kKey,
+                           IsCbc(op) ? kIv : nullptr,
+                           0,
+                           mode,
                            static_cast<std::uint16_t>(kRequestBytes / 8)};
         SORVANE(&request);
         benchmark::DoNotOptimize(data.data());
@@ -106,14 +116,18 @@ void Nettle(benchmark::State &state, Operation op) {
         std::memcpy(iv, kIv, 8);
         des_set_key(&ctx, kKey);
         switch (op) {
-            case kEcbEncrypt: des_encrypt(&ctx, kRequestBytes, data.data(), data.data()); break;
-            case kEcbDecrypt: des_decrypt(&ctx, kRequestBytes, data.data(), data.data()); break;
-            case kCbcEncrypt:
-                cbc_encrypt(&ctx, EncryptBlocks, 8, iv, kRequestBytes, data.data(), data.data());
-                break;
-            case kCbcDecrypt:
-                cbc_decrypt(&ctx, DecryptBlocks, 8, iv, kRequestBytes, data.data(), data.data());
-                break;
+        case kEcbEncrypt:
+            des_encrypt(&ctx, kRequestBytes, data.data(), data.data());
+            break;
+        case kEcbDecrypt:
+            des_decrypt(&ctx, kRequestBytes, data.data(), data.data());
+            break;
+        case kCbcEncrypt:
+            cbc_encrypt(&ctx, EncryptBlocks, 8, iv, kRequestBytes, data.data(), data.data());
+            break;
+        case kCbcDecrypt:
+            cbc_decrypt(&ctx, DecryptBlocks, 8, iv, kRequestBytes, data.data(), data.data());
+            break;
         }
         benchmark::DoNotOptimize(data.data());
         benchmark::ClobberMemory();
@@ -123,12 +137,14 @@ void Nettle(benchmark::State &state, Operation op) {
 
 // Console output as usual, and the rates kept for the table at the end.
 class SummaryReporter : public benchmark::ConsoleReporter {
-public:
+  public:
     void ReportRuns(const std::vector<Run> &runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run &run : runs) {
-            if (run.error_occurred) continue;
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "median") continue;
+            if (run.error_occurred)
+                continue;
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "median")
+                continue;
             const auto rate = run.counters.find("bytes_per_second");
             if (rate != run.counters.end())
                 mbPerSecond_[run.run_name.function_name] = rate->second.value / 1e6;
@@ -137,21 +153,21 @@ public:
 
     void PrintSummary() const {
         std::printf("\n32 KB requests, MB/s (10^6 bytes), single-threaded\n");
-        std::printf("%-11s %9s %9s %9s %10s %10s %10s   %s\n", "", "SORVANE", "OpenSSL",
-                    "nettle", "x OpenSSL", "x nettle", "tables x", "target");
+        std::printf("%-11s %9s %9s %9s %10s %10s %10s   %s\n", "", "SORVANE", "OpenSSL", "nettle",
+                    "x OpenSSL", "x nettle", "tables x", "target");
         for (int op = 0; op < 4; ++op) {
             const std::string name = kOperationNames[op];
             const double own = Get(name + "/SORVANE"), ossl = Get(name + "/OpenSSL"),
                          nettle = Get(name + "/nettle"), tables = Get(name + "/tables");
-            const char *target = op == kCbcEncrypt ? "1.8 x OpenSSL"
-                                                   : "12 x OpenSSL with AVX2, else 2.5 x";
+            const char *target =
+                op == kCbcEncrypt ? "1.8 x OpenSSL" : "12 x OpenSSL with AVX2, else 2.5 x";
             std::printf("%-11s %9.1f %9.1f %9.1f %10.2f %10.2f %10.2f   %s\n", name.c_str(), own,
                         ossl, nettle, ossl > 0 ? own / ossl : 0.0, nettle > 0 ? own / nettle : 0.0,
                         ossl > 0 ? tables / ossl : 0.0, target);
         }
     }
 
-private:
+  private:
     double Get(const std::string &name) const {
         const auto it = mbPerSecond_.find(name);
         return it == mbPerSecond_.end() ? 0.0 : it->second;
@@ -159,12 +175,13 @@ private:
     std::map<std::string, double> mbPerSecond_;
 };
 
-}  // namespace
+} // namespace
 
 int main(int argc, char **argv) {
     OSSL_PROVIDER *legacy = OSSL_PROVIDER_load(nullptr, "legacy");
     OSSL_PROVIDER *base = OSSL_PROVIDER_load(nullptr, "default");
-    if (legacy == nullptr) std::fprintf(stderr, "OpenSSL legacy provider not available\n");
+    if (legacy == nullptr)
+        std::fprintf(stderr, "OpenSSL legacy provider not available\n");
 
     for (int op = 0; op < 4; ++op) {
         const std::string name = kOperationNames[op];
@@ -175,13 +192,16 @@ int main(int argc, char **argv) {
         benchmark::RegisterBenchmark((name + "/nettle").c_str(), Nettle, o);
     }
     benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
     SummaryReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.PrintSummary();
     benchmark::Shutdown();
 
-    if (legacy != nullptr) OSSL_PROVIDER_unload(legacy);
-    if (base != nullptr) OSSL_PROVIDER_unload(base);
+    if (legacy != nullptr)
+        OSSL_PROVIDER_unload(legacy);
+    if (base != nullptr)
+        OSSL_PROVIDER_unload(base);
     return 0;
 }

@@ -34,9 +34,8 @@ template <typename Call> ssize_t ReadSized(std::vector<char> &buf, Call call) {
 int CopyExtendedAttributes(int from, int to) {
     FileSystem &fs = Fs();
     std::vector<char> names, value;
-    ssize_t listed = ReadSized(names, [&](char *p, std::size_t n) {
-        return fs.Flistxattr(from, p, n);
-    });
+    ssize_t listed =
+        ReadSized(names, [&](char *p, std::size_t n) { return fs.Flistxattr(from, p, n); });
     if (listed < 0)
         return errno == ENOTSUP ? 0 : -1;
     for (std::size_t at = 0; at < static_cast<std::size_t>(listed);) {
@@ -44,9 +43,8 @@ int CopyExtendedAttributes(int from, int to) {
         at += std::strlen(name) + 1;
         if (!Copied(name))
             continue;
-        ssize_t size = ReadSized(value, [&](char *p, std::size_t n) {
-            return fs.Fgetxattr(from, name, p, n);
-        });
+        ssize_t size = ReadSized(
+            value, [&](char *p, std::size_t n) { return fs.Fgetxattr(from, name, p, n); });
         if (size < 0) {
             if (errno == ENODATA) // removed meanwhile
                 continue;

@@ -44,7 +44,9 @@ void Button::Draw(const Painter &p) const {
                       : paint);
         return;
     }
-    const Paint paint = !IsEnabled() ? Paint::Disabled : current ? Paint::FieldCurrent : Paint::Client;
+    const Paint paint = !IsEnabled() ? Paint::Disabled
+                        : current    ? Paint::FieldCurrent
+                                     : Paint::Client;
     const bool check = style == ButtonStyle::CheckBox;
     p.Put(0, 0, check ? U'[' : U'(', paint);
     p.Put(1, 0, IsSelected() ? (check ? U'X' : U'•') : U' ', paint);
@@ -140,7 +142,8 @@ void Bar::Draw(const Painter &p) const {
 
 void Bar::SpanFields() {
     for (const auto &f : Children()) {
-        const bool spans = std::find(spanning_.begin(), spanning_.end(), f.get()) != spanning_.end();
+        const bool spans =
+            std::find(spanning_.begin(), spanning_.end(), f.get()) != spanning_.end();
         if (!spans && f->place.width > 0)
             continue;
         if (!spans)

@@ -143,8 +143,8 @@ class Bar : public Object {
 
 // The menu bar. F10 (F9 and Alt alone too) or an Alt+letter opens one of its pull-down
 // items; arrows move, Enter chooses (the item's user function gets KIT_SELECT; without one,
-// an event with the item's value is put), Esc closes. The highlighted item's user function gets KIT_CURRENT and,
-// when the highlight leaves it, KIT_NOT_CURRENT.
+// an event with the item's value is put), Esc closes. The highlighted item's user function gets
+// KIT_CURRENT and, when the highlight leaves it, KIT_NOT_CURRENT.
 class PopUpItem;
 class PullDownMenu : public Object {
   public:
@@ -173,7 +173,9 @@ class PullDownMenu : public Object {
 
 class PullDownItem : public Object {
   public:
-    explicit PullDownItem(std::string_view text = {}) : Object(ObjectClass::PullDownItem) { SetText(text); }
+    explicit PullDownItem(std::string_view text = {}) : Object(ObjectClass::PullDownItem) {
+        SetText(text);
+    }
 };
 class PopUpMenu : public Object {
   public:
@@ -181,7 +183,9 @@ class PopUpMenu : public Object {
 };
 class PopUpItem : public Object {
   public:
-    explicit PopUpItem(std::string_view text = {}) : Object(ObjectClass::PopUpItem) { SetText(text); }
+    explicit PopUpItem(std::string_view text = {}) : Object(ObjectClass::PopUpItem) {
+        SetText(text);
+    }
 };
 
 } // namespace kit

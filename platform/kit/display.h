@@ -22,31 +22,31 @@ inline constexpr const char *SCREEN_TOO_SMALL_TEXT =
 
 // What a cell shows; each display maps these roles to its colours.
 enum class Paint : std::uint8_t {
-    Desktop,       // background behind the windows
-    Frame,         // frame of a window that is not current
-    FrameCurrent,  // frame of the current window
-    Title,         // title text in the frame
-    Client,        // window background and static text
-    Hot,           // a ~-marked letter in static text and check box or radio labels
-    HotCurrent,    // the ~-marked letter of the current check box or radio button
-    Button,        // a button
-    ButtonCurrent, // the current button
-    ButtonHot,     // the ~-marked letter of a button
+    Desktop,          // background behind the windows
+    Frame,            // frame of a window that is not current
+    FrameCurrent,     // frame of the current window
+    Title,            // title text in the frame
+    Client,           // window background and static text
+    Hot,              // a ~-marked letter in static text and check box or radio labels
+    HotCurrent,       // the ~-marked letter of the current check box or radio button
+    Button,           // a button
+    ButtonCurrent,    // the current button
+    ButtonHot,        // the ~-marked letter of a button
     ButtonHotCurrent, // the ~-marked letter of the current button
-    ButtonDefault, // the default button, while Enter would press it
-    Disabled,      // a control that cannot be used
-    Field,         // a text field
-    FieldCurrent,  // the current text field
-    Menu,          // menu bar and pop-up menus
-    MenuCurrent,   // the highlighted menu item
-    MenuHot,       // the ~-marked letter of a menu item
-    MenuHotCurrent, // the ~-marked letter of the highlighted menu item
-    ListCurrent,   // the current entry of a list
-    ListSelected,  // a selected entry of a list
-    Status,        // the status bar
-    Gauge,         // the part of a gauge still to do
-    GaugeDone,     // the part of a gauge done
-    Shadow,        // cells under a window's shadow
+    ButtonDefault,    // the default button, while Enter would press it
+    Disabled,         // a control that cannot be used
+    Field,            // a text field
+    FieldCurrent,     // the current text field
+    Menu,             // menu bar and pop-up menus
+    MenuCurrent,      // the highlighted menu item
+    MenuHot,          // the ~-marked letter of a menu item
+    MenuHotCurrent,   // the ~-marked letter of the highlighted menu item
+    ListCurrent,      // the current entry of a list
+    ListSelected,     // a selected entry of a list
+    Status,           // the status bar
+    Gauge,            // the part of a gauge still to do
+    GaugeDone,        // the part of a gauge done
+    Shadow,           // cells under a window's shadow
 };
 
 struct Cell {

@@ -19,9 +19,13 @@ namespace {
 int gPointer = POINTER_ARROW;
 } // namespace
 
-void SetMousePointer(int image) { gPointer = image; }
+void SetMousePointer(int image) {
+    gPointer = image;
+}
 
-int MousePointer() { return gPointer; }
+int MousePointer() {
+    return gPointer;
+}
 
 bool PutEvent(int code, const char *text) {
     if (!Env().eventManager)

@@ -5,14 +5,18 @@
 
 namespace kit {
 
-ErrorSystem::ErrorSystem(WindowManager &windows) : windows_(windows) { Env().errorSystem = this; }
+ErrorSystem::ErrorSystem(WindowManager &windows) : windows_(windows) {
+    Env().errorSystem = this;
+}
 
 ErrorSystem::~ErrorSystem() {
     if (Env().errorSystem == this)
         Env().errorSystem = nullptr;
 }
 
-void ErrorSystem::Beep() { kit::Beep(); }
+void ErrorSystem::Beep() {
+    kit::Beep();
+}
 
 void ErrorSystem::ReportError(std::string_view text) {
     kit::Beep();

@@ -11,14 +11,14 @@ inline constexpr int E_KEY = 10;   // a keystroke: Event::key, Event::modifiers
 inline constexpr int E_MOUSE = 30; // a mouse click: Event::position, Event::rawCode
 
 // Logical codes the program relies on.
-inline constexpr int KIT_EXIT = 1000;        // end the program at once
-inline constexpr int KIT_SELECT = 1002;      // an object was chosen (click, Space, Enter)
-inline constexpr int KIT_HELP = 1009;        // the help key
-inline constexpr int KIT_EXIT_ASK = 1011;    // end the program after asking (exit hook)
-inline constexpr int KIT_ACTIVATE = 1012;    // double click, or Enter on an entry
-inline constexpr int KIT_CLOSE = -11;        // take the current window off the screen
-inline constexpr int KIT_NOT_CURRENT = -13;  // user-function call: the object stopped being current
-inline constexpr int KIT_CURRENT = -204;     // user-function call: the object became current
+inline constexpr int KIT_EXIT = 1000;       // end the program at once
+inline constexpr int KIT_SELECT = 1002;     // an object was chosen (click, Space, Enter)
+inline constexpr int KIT_HELP = 1009;       // the help key
+inline constexpr int KIT_EXIT_ASK = 1011;   // end the program after asking (exit hook)
+inline constexpr int KIT_ACTIVATE = 1012;   // double click, or Enter on an entry
+inline constexpr int KIT_CLOSE = -11;       // take the current window off the screen
+inline constexpr int KIT_NOT_CURRENT = -13; // user-function call: the object stopped being current
+inline constexpr int KIT_CURRENT = -204;    // user-function call: the object became current
 
 // Codes of the kit's own handling.
 inline constexpr int KIT_UNKNOWN = -1;    // a handler did not use the event
@@ -26,9 +26,9 @@ inline constexpr int KIT_NONE = 0;        // an empty event record
 inline constexpr int KIT_REDISPLAY = -17; // the screen changed size: lay out and redraw
 
 // Raw codes that qualify a logical event.
-inline constexpr int RAW_EXIT_KEY = 1091; // KIT_EXIT from the end-program keystroke (Ctrl+C)
-inline constexpr int RAW_HANGUP = 1092;   // KIT_EXIT because the input has ended for good
-inline constexpr int RAW_CLICK = 1;       // E_MOUSE: single click
+inline constexpr int RAW_EXIT_KEY = 1091;  // KIT_EXIT from the end-program keystroke (Ctrl+C)
+inline constexpr int RAW_HANGUP = 1092;    // KIT_EXIT because the input has ended for good
+inline constexpr int RAW_CLICK = 1;        // E_MOUSE: single click
 inline constexpr int RAW_DOUBLE_CLICK = 2; // E_MOUSE: double click
 inline constexpr int RAW_WHEEL_UP = 3;     // E_MOUSE: the wheel turned away from the user
 inline constexpr int RAW_WHEEL_DOWN = 4;   // E_MOUSE: the wheel turned towards the user
@@ -53,7 +53,9 @@ inline constexpr char32_t KEY_DELETE = KEY_SPECIAL + 10;
 inline constexpr char32_t KEY_BACKTAB = KEY_SPECIAL + 11; // Shift+Tab
 inline constexpr char32_t KEY_ALT = KEY_SPECIAL + 12;     // Alt pressed and let go alone
 inline constexpr char32_t KEY_F0 = KEY_SPECIAL + 0x100;   // KEY_F0 + n is function key n
-inline constexpr char32_t KeyF(int n) { return KEY_F0 + static_cast<char32_t>(n); }
+inline constexpr char32_t KeyF(int n) {
+    return KEY_F0 + static_cast<char32_t>(n);
+}
 
 // Modifier bits of E_KEY events.
 inline constexpr int MOD_SHIFT = 0x1;

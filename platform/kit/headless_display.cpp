@@ -28,11 +28,12 @@ void HeadlessDisplay::Type(std::string_view utf8) {
 }
 
 void HeadlessDisplay::Click(int column, int row, bool doubleClick) {
-    Append(
-        Item{Event::Mouse(column, row, doubleClick ? RAW_DOUBLE_CLICK : RAW_CLICK), {}, 0, 0});
+    Append(Item{Event::Mouse(column, row, doubleClick ? RAW_DOUBLE_CLICK : RAW_CLICK), {}, 0, 0});
 }
 
-void HeadlessDisplay::Post(const Event &event) { Append(Item{event, {}, 0, 0}); }
+void HeadlessDisplay::Post(const Event &event) {
+    Append(Item{event, {}, 0, 0});
+}
 
 void HeadlessDisplay::Step(std::function<void()> step) {
     Append(Item{Event(), std::move(step), 0, 0});

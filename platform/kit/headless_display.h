@@ -23,9 +23,9 @@ class HeadlessDisplay : public Display {
     void Key(char32_t key, int modifiers = 0);
     void Type(std::string_view utf8); // one keystroke a character
     void Click(int column, int row, bool doubleClick = false);
-    void Post(const Event &event);            // any raw event
-    void Step(std::function<void()> step);    // runs when the input reaches it
-    void Resize(int columns, int lines);      // the screen changes size there
+    void Post(const Event &event);         // any raw event
+    void Step(std::function<void()> step); // runs when the input reaches it
+    void Resize(int columns, int lines);   // the screen changes size there
     // What `script` appends arrives while the program is busy: a read that does not wait
     // (a long run looking for Esc) takes it. Anything else waits for a read that waits;
     // until then, and once the script is used up, a read that does not wait finds nothing.

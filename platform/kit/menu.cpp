@@ -233,7 +233,9 @@ void PullDownMenu::Draw(const Painter &p) const {
     p.Fill(0, 0, place.width, 1, U' ', Paint::Menu);
     for (std::size_t i = 0; i < items.size(); ++i) {
         const bool open = open_ == static_cast<int>(i);
-        const Paint paint = !items[i]->IsEnabled() ? Paint::Disabled : open ? Paint::MenuCurrent : Paint::Menu;
+        const Paint paint = !items[i]->IsEnabled() ? Paint::Disabled
+                            : open                 ? Paint::MenuCurrent
+                                                   : Paint::Menu;
         p.Put(columns[i] - 1, 0, U' ', paint);
         const Paint hot = !items[i]->IsEnabled() ? paint
                           : open                 ? Paint::MenuHotCurrent
@@ -259,7 +261,9 @@ void PullDownMenu::Draw(const Painter &p) const {
             continue;
         }
         const bool lit = static_cast<int>(i) == item_;
-        const Paint paint = !pops[i]->IsEnabled() ? Paint::Disabled : lit ? Paint::MenuCurrent : Paint::Menu;
+        const Paint paint = !pops[i]->IsEnabled() ? Paint::Disabled
+                            : lit                 ? Paint::MenuCurrent
+                                                  : Paint::Menu;
         p.Fill(d.left + 1, row, d.width - 2, 1, U' ', paint);
         p.Text(d.left + 2, row, pops[i]->Text(), paint,
                !pops[i]->IsEnabled() ? paint

@@ -72,7 +72,9 @@ Object::Object(ObjectClass cls) : class_(cls) {}
 
 Object::~Object() = default;
 
-void Object::SetText(std::string_view text) { text_.assign(text); }
+void Object::SetText(std::string_view text) {
+    text_.assign(text);
+}
 
 Window *Object::TopWindow() {
     Object *o = this;
@@ -81,7 +83,9 @@ Window *Object::TopWindow() {
     return o->class_ == ObjectClass::Window ? static_cast<Window *>(o) : nullptr;
 }
 
-const Window *Object::TopWindow() const { return const_cast<Object *>(this)->TopWindow(); }
+const Window *Object::TopWindow() const {
+    return const_cast<Object *>(this)->TopWindow();
+}
 
 Object *Object::Add(std::unique_ptr<Object> child) {
     if (!child)
@@ -170,7 +174,9 @@ int Object::CallUser(Event &event, int callCode) {
     return userFunction ? userFunction(this, event, callCode) : 0;
 }
 
-char32_t Object::HotKey() const { return HotLetter(text_); }
+char32_t Object::HotKey() const {
+    return HotLetter(text_);
+}
 
 Rect Object::ScreenRect() const {
     Rect r = place;
@@ -186,11 +192,17 @@ void Object::Draw(const Painter &painter) const {
         c->Draw(painter.At(c->place.left, c->place.top));
 }
 
-int Object::HandleEvent(Event &) { return KIT_UNKNOWN; }
+int Object::HandleEvent(Event &) {
+    return KIT_UNKNOWN;
+}
 
-int Object::Press(Event &) { return KIT_UNKNOWN; }
+int Object::Press(Event &) {
+    return KIT_UNKNOWN;
+}
 
-bool Object::CursorAt(Point &) const { return false; }
+bool Object::CursorAt(Point &) const {
+    return false;
+}
 
 int MapToChoice(const Event &event) {
     if (event.code == E_KEY && event.modifiers == 0 &&

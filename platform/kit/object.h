@@ -85,7 +85,9 @@ class Painter {
   public:
     Painter(Display &display, int left, int top, Rect clip)
         : display_(display), left_(left), top_(top), clip_(clip) {}
-    Painter At(int column, int row) const { return Painter(display_, left_ + column, top_ + row, clip_); }
+    Painter At(int column, int row) const {
+        return Painter(display_, left_ + column, top_ + row, clip_);
+    }
     void Put(int column, int row, char32_t ch, Paint paint) const;
     // Text on one line; a '~' marks the next letter in `hot`. Returns the cells written.
     int Text(int column, int row, std::string_view utf8, Paint paint, Paint hot) const;
@@ -121,7 +123,7 @@ class Object {
     int value = 0;
     UserFunction userFunction = nullptr;
     std::string userFunctionName; // the name the window file gave, bound or not
-    unsigned userFlags = 0; // free for the program (a list's sort function may read it)
+    unsigned userFlags = 0;       // free for the program (a list's sort function may read it)
     Rect place;
 
     const std::string &Text() const { return text_; }

@@ -33,7 +33,9 @@ struct BadDefinition {
     std::string what;
 };
 
-[[noreturn]] void Fail(const std::string &what) { throw BadDefinition{what}; }
+[[noreturn]] void Fail(const std::string &what) {
+    throw BadDefinition{what};
+}
 
 const json *Member(const json &o, const char *key) {
     const auto it = o.find(key);
@@ -121,14 +123,18 @@ unsigned Flags(const json &o, const char *key,
 }
 
 const std::initializer_list<std::pair<const char *, unsigned>> kObjectFlags = {
-    {"nonSelectable", OF_NON_SELECTABLE}, {"viewOnly", OF_VIEW_ONLY},
-    {"password", OF_PASSWORD},           {"sendMessage", OF_SEND_MESSAGE},
-    {"default", OF_DEFAULT},             {"multiSelect", OF_MULTI_SELECT},
-    {"separator", OF_SEPARATOR},         {"win1252", OF_WIN1252},
+    {"nonSelectable", OF_NON_SELECTABLE},
+    {"viewOnly", OF_VIEW_ONLY},
+    {"password", OF_PASSWORD},
+    {"sendMessage", OF_SEND_MESSAGE},
+    {"default", OF_DEFAULT},
+    {"multiSelect", OF_MULTI_SELECT},
+    {"separator", OF_SEPARATOR},
+    {"win1252", OF_WIN1252},
     {"sorted", OF_SORTED}};
 
 const std::initializer_list<std::pair<const char *, unsigned>> kWindowFlags = {
-    {"fullScreen", WF_FULL_SCREEN}, {"noSize", WF_NO_SIZE},     {"dialog", WF_DIALOG},
+    {"fullScreen", WF_FULL_SCREEN}, {"noSize", WF_NO_SIZE},       {"dialog", WF_DIALOG},
     {"noMove", WF_NO_MOVE},         {"noDestroy", WF_NO_DESTROY}, {"modal", WF_MODAL}};
 
 std::unique_ptr<Object> MakeObject(const std::string &cls, const json &o) {

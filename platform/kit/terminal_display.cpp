@@ -30,8 +30,12 @@ constexpr char32_t Backspace = kit::KEY_BACKSPACE, Tab = kit::KEY_TAB, Enter = k
 
 // When newterm fails (an unknown TERM) ncurses loses the screen record it had begun; the
 // program then ends anyway. Builds with the leak checker are told so.
-extern "C" const char *__lsan_default_suppressions() { return "leak:new_prescr\n"; }
-extern "C" const char *__lsan_default_options() { return "print_suppressions=0"; }
+extern "C" const char *__lsan_default_suppressions() {
+    return "leak:new_prescr\n";
+}
+extern "C" const char *__lsan_default_options() {
+    return "print_suppressions=0";
+}
 
 namespace kit {
 
@@ -39,7 +43,9 @@ namespace {
 
 volatile std::sig_atomic_t gHangUp = 0;
 
-void OnHangUp(int) { gHangUp = 1; }
+void OnHangUp(int) {
+    gHangUp = 1;
+}
 
 static_assert(static_cast<short>(Colour::Red) == COLOR_RED &&
               static_cast<short>(Colour::Cyan) == COLOR_CYAN &&
@@ -148,7 +154,9 @@ void TerminalDisplay::Flush() {
     refresh();
 }
 
-void TerminalDisplay::Beep() { beep(); }
+void TerminalDisplay::Beep() {
+    beep();
+}
 
 int TerminalDisplay::Next(wint_t &ch, int waitMs) {
     wtimeout(stdscr, waitMs);
@@ -198,7 +206,8 @@ TerminalDisplay::Read TerminalDisplay::Escape(Event &event) {
     }
     if (kind == OK && (ch == '[' || ch == 'O'))
         return Sequence(static_cast<char>(ch), event);
-    const Read r = kind == KEY_CODE_YES ? KeyCode(ch, event) : (event = CharacterKey(ch), Read::Key);
+    const Read r =
+        kind == KEY_CODE_YES ? KeyCode(ch, event) : (event = CharacterKey(ch), Read::Key);
     if (r == Read::Key)
         event.modifiers |= MOD_ALT;
     return r;
@@ -209,9 +218,12 @@ TerminalDisplay::Read TerminalDisplay::Sequence(char introducer, Event &event) {
     std::string body(1, introducer);
     for (;;) {
         switch (DecodeSequence(body, event)) {
-        case kit::Sequence::Key: return Read::Key;
-        case kit::Sequence::Unknown: return Read::Dropped;
-        case kit::Sequence::Incomplete: break;
+        case kit::Sequence::Key:
+            return Read::Key;
+        case kit::Sequence::Unknown:
+            return Read::Dropped;
+        case kit::Sequence::Incomplete:
+            break;
         }
         wint_t ch = 0;
         const int kind = Next(ch, SEQUENCE_WAIT_MS);
@@ -230,14 +242,20 @@ TerminalDisplay::Read TerminalDisplay::Sequence(char introducer, Event &event) {
 
 Event TerminalDisplay::CharacterKey(wint_t ch) {
     switch (ch) {
-    case 27: return Event::Key(keys::Esc);
-    case 9: return Event::Key(keys::Tab);
+    case 27:
+        return Event::Key(keys::Esc);
+    case 9:
+        return Event::Key(keys::Tab);
     case 13:
-    case 10: return Event::Key(keys::Enter);
+    case 10:
+        return Event::Key(keys::Enter);
     case 8:
-    case 127: return Event::Key(keys::Backspace);
-    case 3: return Event::Key(keys::CtrlC, MOD_CTRL);
-    default: return Event::Key(static_cast<char32_t>(ch));
+    case 127:
+        return Event::Key(keys::Backspace);
+    case 3:
+        return Event::Key(keys::CtrlC, MOD_CTRL);
+    default:
+        return Event::Key(static_cast<char32_t>(ch));
     }
 }
 
@@ -245,25 +263,63 @@ TerminalDisplay::Read TerminalDisplay::KeyCode(wint_t ch, Event &event) {
     event = Event::Key(0);
     int mods = 0;
     switch (ch) {
-    case KEY_UP: event.key = keys::Up; break;
-    case KEY_DOWN: event.key = keys::Down; break;
-    case KEY_LEFT: event.key = keys::Left; break;
-    case KEY_RIGHT: event.key = keys::Right; break;
-    case KEY_HOME: event.key = keys::Home; break;
-    case KEY_END: event.key = keys::End; break;
-    case KEY_PPAGE: event.key = keys::PgUp; break;
-    case KEY_NPAGE: event.key = keys::PgDn; break;
-    case KEY_IC: event.key = keys::Insert; break;
-    case KEY_DC: event.key = keys::Delete; break;
-    case KEY_BACKSPACE: event.key = keys::Backspace; break;
-    case KEY_BTAB: event.key = keys::BackTab; break;
-    case KEY_SR: event = Event::Key(keys::Up, MOD_SHIFT); break;
-    case KEY_SF: event = Event::Key(keys::Down, MOD_SHIFT); break;
-    case KEY_SPREVIOUS: event = Event::Key(keys::PgUp, MOD_SHIFT); break;
-    case KEY_SNEXT: event = Event::Key(keys::PgDn, MOD_SHIFT); break;
-    case KEY_SHOME: event = Event::Key(keys::Home, MOD_SHIFT); break;
-    case KEY_SEND: event = Event::Key(keys::End, MOD_SHIFT); break;
-    case KEY_ENTER: event.key = keys::Enter; break;
+    case KEY_UP:
+        event.key = keys::Up;
+        break;
+    case KEY_DOWN:
+        event.key = keys::Down;
+        break;
+    case KEY_LEFT:
+        event.key = keys::Left;
+        break;
+    case KEY_RIGHT:
+        event.key = keys::Right;
+        break;
+    case KEY_HOME:
+        event.key = keys::Home;
+        break;
+    case KEY_END:
+        event.key = keys::End;
+        break;
+    case KEY_PPAGE:
+        event.key = keys::PgUp;
+        break;
+    case KEY_NPAGE:
+        event.key = keys::PgDn;
+        break;
+    case KEY_IC:
+        event.key = keys::Insert;
+        break;
+    case KEY_DC:
+        event.key = keys::Delete;
+        break;
+    case KEY_BACKSPACE:
+        event.key = keys::Backspace;
+        break;
+    case KEY_BTAB:
+        event.key = keys::BackTab;
+        break;
+    case KEY_SR:
+        event = Event::Key(keys::Up, MOD_SHIFT);
+        break;
+    case KEY_SF:
+        event = Event::Key(keys::Down, MOD_SHIFT);
+        break;
+    case KEY_SPREVIOUS:
+        event = Event::Key(keys::PgUp, MOD_SHIFT);
+        break;
+    case KEY_SNEXT:
+        event = Event::Key(keys::PgDn, MOD_SHIFT);
+        break;
+    case KEY_SHOME:
+        event = Event::Key(keys::Home, MOD_SHIFT);
+        break;
+    case KEY_SEND:
+        event = Event::Key(keys::End, MOD_SHIFT);
+        break;
+    case KEY_ENTER:
+        event.key = keys::Enter;
+        break;
     case KEY_RESIZE:
         ResizeGrid(COLS, LINES);
         clearok(curscr, TRUE);

@@ -1,9 +1,9 @@
 // One-line text fields, formatted text fields and multi-line text.
 #include "platform/kit/controls.h"
 
-#include "platform/text/codepage.h"
 #include "platform/kit/environment.h"
 #include "platform/kit/text_cells.h"
+#include "platform/text/codepage.h"
 #include "shared/wipe.h"
 
 namespace kit {
@@ -71,10 +71,10 @@ void TextField::SetText(std::string_view text) {
 void TextField::Draw(const Painter &p) const {
     const int w = place.width > 0 ? place.width : maxLength;
     const bool inStatus = Parent() && Parent()->Class() == ObjectClass::StatusBar;
-    const Paint paint = inStatus        ? Paint::Status
-                        : !IsEnabled()  ? Paint::Disabled
-                        : IsCurrent()   ? Paint::FieldCurrent
-                                        : Paint::Field;
+    const Paint paint = inStatus       ? Paint::Status
+                        : !IsEnabled() ? Paint::Disabled
+                        : IsCurrent()  ? Paint::FieldCurrent
+                                       : Paint::Field;
     // Room left in an editable field shows as '_', so that the field shows without colour.
     const bool editable = !inStatus && !(flags & OF_VIEW_ONLY);
     p.Fill(0, 0, w, 1, editable ? U'_' : U' ', paint);
@@ -152,7 +152,9 @@ FormattedText::FormattedText(std::string_view edit, std::string_view literal)
 }
 
 void FormattedText::Draw(const Painter &p) const {
-    const Paint paint = !IsEnabled() ? Paint::Disabled : IsCurrent() ? Paint::FieldCurrent : Paint::Field;
+    const Paint paint = !IsEnabled()  ? Paint::Disabled
+                        : IsCurrent() ? Paint::FieldCurrent
+                                      : Paint::Field;
     std::size_t k = 0;
     for (std::size_t i = 0; i < editMask.size(); ++i) {
         const char32_t lit = i < literalMask.size() ? literalMask[i] : U' ';

@@ -12,9 +12,8 @@ namespace kit {
 namespace {
 
 bool IsFramePart(ObjectClass c) {
-    return c == ObjectClass::Border || c == ObjectClass::Title ||
-           c == ObjectClass::SystemButton || c == ObjectClass::MinimizeButton ||
-           c == ObjectClass::MaximizeButton;
+    return c == ObjectClass::Border || c == ObjectClass::Title || c == ObjectClass::SystemButton ||
+           c == ObjectClass::MinimizeButton || c == ObjectClass::MaximizeButton;
 }
 
 // F10 opens the menu bar; so do F9 and Alt alone, for terminals without F10 (vt100).
@@ -24,7 +23,9 @@ bool IsMenuKey(const Event &e) {
 
 // A plain letter picks a hot key only where it has no use of its own: on a button, or
 // when nothing is current.
-bool LettersPickHotKeys(const Object *o) { return !o || o->Class() == ObjectClass::Button; }
+bool LettersPickHotKeys(const Object *o) {
+    return !o || o->Class() == ObjectClass::Button;
+}
 
 // Where the focus enters a Tab stop: a radio group on its marked choice, when that can be
 // current.

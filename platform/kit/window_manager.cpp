@@ -38,7 +38,9 @@ bool WindowManager::Owns(const Window *window) const {
            std::any_of(kept_.begin(), kept_.end(), is);
 }
 
-Window *WindowManager::Current() const { return stack_.empty() ? nullptr : stack_.back().window; }
+Window *WindowManager::Current() const {
+    return stack_.empty() ? nullptr : stack_.back().window;
+}
 
 void WindowManager::FitToScreen(Window &w) {
     if (w.windowFlags & WF_FULL_SCREEN)

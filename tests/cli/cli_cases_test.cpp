@@ -40,14 +40,22 @@ std::string Unescape(const std::string &text, const std::string &dir) {
         } else if (text[i] == '\\' && i + 1 < text.size()) {
             const char c = text[++i];
             switch (c) {
-            case 'n': out += '\n'; break;
-            case 't': out += '\t'; break;
-            case '0': out += '\0'; break;
+            case 'n':
+                out += '\n';
+                break;
+            case 't':
+                out += '\t';
+                break;
+            case '0':
+                out += '\0';
+                break;
             case 'x':
                 out += static_cast<char>(std::stoi(text.substr(i + 1, 2), nullptr, 16));
                 i += 2;
                 break;
-            default: out += c; break;
+            default:
+                out += c;
+                break;
             }
         } else {
             out += text[i];
@@ -81,8 +89,9 @@ void Feed(int fd, const std::string &text) {
 
 // Runs program in cwd with input on standard input and fd3 (when given) on descriptor 3;
 // output goes through files, so that no pipe can fill.
-Outcome Execute(const std::string &program, const std::string &cwd, const std::vector<std::string> &args,
-            const std::string &input, const std::string *fd3, const std::string &scratch) {
+Outcome Execute(const std::string &program, const std::string &cwd,
+                const std::vector<std::string> &args, const std::string &input,
+                const std::string *fd3, const std::string &scratch) {
     const std::string outName = scratch + "/out", errName = scratch + "/err";
     int in[2], three[2];
     if (::pipe(in) != 0 || ::pipe(three) != 0)
@@ -184,8 +193,9 @@ TEST_P(CliCase, RunsAsWritten) {
             ASSERT_EQ(::mkfifo(at(rest).c_str(), 0600), 0) << where;
         } else if (word == "mode") {
             ASSERT_EQ(w.size(), 2u) << where;
-            ASSERT_EQ(::chmod((work / w[0]).c_str(), static_cast<mode_t>(std::stoi(w[1], nullptr, 8))),
-                      0);
+            ASSERT_EQ(
+                ::chmod((work / w[0]).c_str(), static_cast<mode_t>(std::stoi(w[1], nullptr, 8))),
+                0);
         } else if (word == "poke") {
             ASSERT_EQ(w.size(), 2u) << where;
             std::string bytes = ReadFile(work / w[0]);
@@ -198,9 +208,10 @@ TEST_P(CliCase, RunsAsWritten) {
             std::filesystem::resize_file(work / w[0], std::stoul(w[1]));
         } else if (word == "setup") {
             const std::size_t feed = rest.find(" <<< ");
-            const Outcome r = Execute(program.Program(), dir, Words(rest.substr(0, feed), dir),
-                                  feed == std::string::npos ? "" : Unescape(rest.substr(feed + 5), dir),
-                                  nullptr, scratch.Path());
+            const Outcome r =
+                Execute(program.Program(), dir, Words(rest.substr(0, feed), dir),
+                        feed == std::string::npos ? "" : Unescape(rest.substr(feed + 5), dir),
+                        nullptr, scratch.Path());
             ASSERT_EQ(r.status, 0) << where << ": " << r.err;
         } else if (word == "args") {
             args = w;
@@ -239,8 +250,8 @@ TEST_P(CliCase, RunsAsWritten) {
         before[path] = ReadFile(path);
     for (const std::string &path : changed)
         before[path] = ReadFile(path);
-    const Outcome r = Execute(program.Program(), dir, args, input, hasFd3 ? &fd3Text : nullptr,
-                          scratch.Path());
+    const Outcome r =
+        Execute(program.Program(), dir, args, input, hasFd3 ? &fd3Text : nullptr, scratch.Path());
     EXPECT_EQ(r.status, status) << r.err;
     EXPECT_EQ(r.err, *err);
     if (out) {
@@ -258,13 +269,12 @@ TEST_P(CliCase, RunsAsWritten) {
         EXPECT_EQ(ReadFile(path), text) << path;
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, CliCase, ::testing::ValuesIn(CaseNames()),
-                         [](const auto &info) {
-                             std::string name = info.param;
-                             for (char &c : name)
-                                 if (!std::isalnum(static_cast<unsigned char>(c)))
-                                     c = '_';
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Cases, CliCase, ::testing::ValuesIn(CaseNames()), [](const auto &info) {
+    std::string name = info.param;
+    for (char &c : name)
+        if (!std::isalnum(static_cast<unsigned char>(c)))
+            c = '_';
+    return name;
+});
 
 } // namespace

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
-#include <functional>
 #include <fcntl.h>
+#include <functional>
 #include <pty.h>
 #include <sys/stat.h>
 
@@ -182,8 +182,9 @@ TEST_F(Cli, ASealErrorKeepsTheFileOrDecryptsItOnRequest) {
     EXPECT_EQ(ReadFile(f).size(), 5000u);
     EXPECT_TRUE(Contains(r.err, "manipuliert.\nDie Datei kann nicht korrekt entschlüsselt "
                                 "werden.\n" +
-                                    f + "\nDie Datei wurde trotzdem entschlüsselt "
-                                        "(--on-seal-error=decrypt).\n"))
+                                    f +
+                                    "\nDie Datei wurde trotzdem entschlüsselt "
+                                    "(--on-seal-error=decrypt).\n"))
         << r.err;
     EXPECT_FALSE(Contains(r.err, "Abbruch"));
 }
@@ -235,8 +236,8 @@ TEST_F(Cli, PathsAreShownEscapedAndANewlineInANameGivesOneLogLine) {
     r = program.Run({"encrypt", kKeyArg, named});
     EXPECT_EQ(r.status, 0) << r.err;
     const std::string log = ReadFile(program / "RODURADA.LOG");
-    EXPECT_EQ(log, "Verschl\x81sselt mit: \"(Hex-Schl\x81ssel)\"  Datei: \"" + program.Dir().Path() +
-                       "zwei?Zeilen?.txt\"\r\n");
+    EXPECT_EQ(log, "Verschl\x81sselt mit: \"(Hex-Schl\x81ssel)\"  Datei: \"" +
+                       program.Dir().Path() + "zwei?Zeilen?.txt\"\r\n");
 }
 
 // "--" ends the options, --dir included: what follows is a file.
@@ -487,11 +488,13 @@ TEST_F(Cli, SeveralFilesAtOnceSayAndLogWhatOneAfterAnotherDoes) {
     add("klar.txt", Pattern(100000));
     add("leer.txt", "");
     const std::string missing = program / "fehlt.txt";
-    for (const char *name : {"gross.bin", "kaputt.bin", "ohne.bin", "fremd.bin", "k1.bin",
-                             "k2.bin", "k3.bin"}) {
-        const std::string path = File(name, Pattern(std::string(name) == "gross.bin" ? 300000 : 4096));
+    for (const char *name :
+         {"gross.bin", "kaputt.bin", "ohne.bin", "fremd.bin", "k1.bin", "k2.bin", "k3.bin"}) {
+        const std::string path =
+            File(name, Pattern(std::string(name) == "gross.bin" ? 300000 : 4096));
         const bool sealed = std::string(name) != "ohne.bin";
-        std::vector<std::string> args = {"encrypt", std::string(name) == "fremd.bin" ? kOtherKeyArg : kKeyArg, path};
+        std::vector<std::string> args = {
+            "encrypt", std::string(name) == "fremd.bin" ? kOtherKeyArg : kKeyArg, path};
         if (sealed)
             args.insert(args.begin() + 1, "--seal");
         ASSERT_EQ(program.Run(args).status, 0);
@@ -520,8 +523,9 @@ TEST_F(Cli, SeveralFilesAtOnceSayAndLogWhatOneAfterAnotherDoes) {
         args.push_back(kKeyArg);
         args.insert(args.end(), paths.begin(), paths.end());
         Outcome o;
-        o.result = program.RunWithEnvironment(args, board ? std::vector<std::string>{"QUADWIN_BOARD=0x300"}
-                                                          : std::vector<std::string>{});
+        o.result =
+            program.RunWithEnvironment(args, board ? std::vector<std::string>{"QUADWIN_BOARD=0x300"}
+                                                   : std::vector<std::string>{});
         o.log = ReadFile(program / "RODURADA.LOG");
         for (std::size_t i = 0; i < files.size(); ++i) {
             const std::string now = ReadFile(files[i].first);

@@ -245,7 +245,8 @@ TEST_F(KeyCommands, AKeyFileThatIsThereButUnusableIsNeverReplaced) {
         c.make();
         const int uid = ::geteuid() == 0 ? c.uid : -1;
         const auto before = std::filesystem::symlink_status(path).type();
-        const std::string bytes = before == std::filesystem::file_type::regular ? ReadFile(path) : "";
+        const std::string bytes =
+            before == std::filesystem::file_type::regular ? ReadFile(path) : "";
         for (const Args &args : {Args{"passwd"}, Args{"keys", "list"},
                                  Args{"keys", "add", "Neu", "--hex=0123456789ABCD"}}) {
             WriteFile(in, "geheim1\ngeheim1\ngeheim1\n");

@@ -5,9 +5,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
-#include <csignal>
 #include <random>
 #include <set>
 #include <sys/resource.h>
@@ -69,8 +69,7 @@ bool RunAndSignal(const VelmcryptCopy &program, const std::vector<std::string> &
 // given back its plain contents afterwards.
 class MomentsOfARun {
   public:
-    MomentsOfARun(const VelmcryptCopy &program, const std::string &path, bool sealed,
-                  unsigned seed)
+    MomentsOfARun(const VelmcryptCopy &program, const std::string &path, bool sealed, unsigned seed)
         : random_(seed) {
         auto start = std::chrono::steady_clock::now();
         std::vector<std::string> encrypt = {"encrypt", kKeyArg, path};
@@ -236,7 +235,8 @@ TEST_F(KillTest, AQuitSignalLeavesNoTemporaryFileAndNoCore) {
     for (int round = 0; round < 6; ++round) {
         SCOPED_TRACE(round);
         int ws = 0;
-        ASSERT_TRUE(RunAndSignal(program, {"encrypt", kKeyArg, path}, moments.Next(), SIGQUIT, &ws));
+        ASSERT_TRUE(
+            RunAndSignal(program, {"encrypt", kKeyArg, path}, moments.Next(), SIGQUIT, &ws));
         EXPECT_TRUE((WIFSIGNALED(ws) && WTERMSIG(ws) == SIGQUIT) ||
                     (WIFEXITED(ws) && WEXITSTATUS(ws) == 0))
             << "status " << ws;

@@ -7,8 +7,10 @@ using namespace e2e;
 
 TEST(TmuxHarness, RunsAProgramTypesReadsTheScreenAndTheExitStatus) {
     ProgramCopy copy;
-    ASSERT_TRUE(std::filesystem::exists(copy.Dir() / "VELMWIN.DAT")) << "a copy of the program directory";
-    TmuxSession s({"sh", "-c", "printf 'Name? '; read x; echo \"Hallo $x, $(pwd)\"; exit 3"}, copy.Dir());
+    ASSERT_TRUE(std::filesystem::exists(copy.Dir() / "VELMWIN.DAT"))
+        << "a copy of the program directory";
+    TmuxSession s({"sh", "-c", "printf 'Name? '; read x; echo \"Hallo $x, $(pwd)\"; exit 3"},
+                  copy.Dir());
     ASSERT_TRUE(s.Started());
     ASSERT_TRUE(s.WaitFor("Name?"));
     s.Type("Jörg");

@@ -43,7 +43,8 @@ int main(int argc, char **argv) {
             NewPasswordDialog dialog(config);
             std::int16_t flag = 0;
             status = 1;
-            while (dialog.RunNewPassword(0, flag) > 0 && flag && dialog.RunNewPassword(1, flag) > 0) {
+            while (dialog.RunNewPassword(0, flag) > 0 && flag &&
+                   dialog.RunNewPassword(1, flag) > 0) {
                 if (flag) {
                     status = config.SaveKeys() == 0 ? 0 : 1;
                     break;

@@ -9,7 +9,9 @@ using namespace e2e;
 
 namespace {
 
-std::string Demo() { return std::string(VELM_TEST_BIN_DIR) + "/kit_demo"; }
+std::string Demo() {
+    return std::string(VELM_TEST_BIN_DIR) + "/kit_demo";
+}
 
 // Saves a screen for a person to look at, in the build's test folder.
 void Keep(const std::string &name, const std::string &screen) {

@@ -26,7 +26,7 @@ std::uint16_t Call(CipherCall cipher, std::uint16_t mode, const std::uint8_t *in
 
 // The same over whole buffers: returns the output of a call out of place.
 Bytes Crypt(CipherCall cipher, std::uint16_t mode, const Bytes &input, const Bytes *key,
-          const Bytes *iv);
+            const Bytes *iv);
 
 // Random bytes from a seeded generator, so that every run sees the same data.
 Bytes RandomBytes(std::size_t n, std::uint64_t seed);
@@ -34,7 +34,7 @@ Bytes RandomBytes(std::size_t n, std::uint64_t seed);
 // libsorvwin.so copied to a temporary folder and loaded from there: a library instance
 // no other test has touched. Unloaded and removed again on destruction.
 class FreshLibrary {
-public:
+  public:
     FreshLibrary();
     ~FreshLibrary();
     FreshLibrary(const FreshLibrary &) = delete;
@@ -43,12 +43,12 @@ public:
     CipherCall sorvane() const { return sorvane_; }
     void *Symbol(const char *name) const;
 
-private:
+  private:
     std::filesystem::path dir_;
     void *handle_ = nullptr;
     CipherCall sorvane_ = nullptr;
 };
 
-}  // namespace sorvtest
+} // namespace sorvtest
 
 #endif

@@ -11,8 +11,8 @@
 namespace {
 
 using sorvtest::Bytes;
-using sorvtest::FromHex;
 using sorvtest::Crypt;
+using sorvtest::FromHex;
 using sorvtest::ToHex;
 
 struct Vector {
@@ -95,7 +95,8 @@ constexpr std::string_view kVariableKey[56] = {
 TEST(DesKnownAnswer, VariableKey) {
     int n = 0;
     for (int bit = 0; bit < 64; ++bit) {
-        if (bit % 8 == 7) continue;
+        if (bit % 8 == 7)
+            continue;
         Bytes key(8, 0x01);
         key[bit / 8] |= static_cast<std::uint8_t>(0x80 >> bit % 8);
         const std::string hex = ToHex(key);
@@ -105,7 +106,8 @@ TEST(DesKnownAnswer, VariableKey) {
 
 // Permutation operation test: plaintext zero under 32 keys that exercise P.
 TEST(DesKnownAnswer, PermutationOperation) {
-    constexpr std::string_view table[][2] = {  // key, ciphertext
+    constexpr std::string_view table[][2] = {
+        // key, ciphertext
         {"1046913489980131", "88D55E54F54C97B4"}, {"1007103489988020", "0C0CC00C83EA48FD"},
         {"10071034C8980120", "83BC8EF3A6570183"}, {"1046103489988020", "DF725DCAD94EA2E9"},
         {"1086911519190101", "E652B53B550BE8B0"}, {"1086911519580101", "AF527120C485CBB0"},
@@ -122,32 +124,34 @@ TEST(DesKnownAnswer, PermutationOperation) {
         {"1004801598190102", "537AC95BE69DA1E1"}, {"1004801598190108", "AED0F6AE3C25CDD8"},
         {"1002911498100104", "B3E35A5EE53E7B8D"}, {"1002911598190104", "61C79C71921A2EF8"},
         {"1002911598100201", "E2F5728F0995013C"}, {"1002911698100101", "1AEAC39A61F0A464"}};
-    for (const auto &row : table) CheckEcb({row[0], "0000000000000000", row[1]});
+    for (const auto &row : table)
+        CheckEcb({row[0], "0000000000000000", row[1]});
 }
 
 // Substitution table test: 19 key and plaintext pairs that exercise every S-box entry.
 TEST(DesKnownAnswer, SubstitutionTable) {
-    constexpr Vector table[] = {  // key, plaintext, ciphertext
-        {"7CA110454A1A6E57", "01A1D6D039776742", "690F5B0D9A26939B"},
-        {"0131D9619DC1376E", "5CD54CA83DEF57DA", "7A389D10354BD271"},
-        {"07A1133E4A0B2686", "0248D43806F67172", "868EBB51CAB4599A"},
-        {"3849674C2602319E", "51454B582DDF440A", "7178876E01F19B2A"},
-        {"04B915BA43FEB5B6", "42FD443059577FA2", "AF37FB421F8C4095"},
-        {"0113B970FD34F2CE", "059B5E0851CF143A", "86A560F10EC6D85B"},
-        {"0170F175468FB5E6", "0756D8E0774761D2", "0CD3DA020021DC09"},
-        {"43297FAD38E373FE", "762514B829BF486A", "EA676B2CB7DB2B7A"},
-        {"07A7137045DA2A16", "3BDD119049372802", "DFD64A815CAF1A0F"},
-        {"04689104C2FD3B2F", "26955F6835AF609A", "5C513C9C4886C088"},
-        {"37D06BB516CB7546", "164D5E404F275232", "0A2AEEAE3FF4AB77"},
-        {"1F08260D1AC2465E", "6B056E18759F5CCA", "EF1BF03E5DFA575A"},
-        {"584023641ABA6176", "004BD6EF09176062", "88BF0DB6D70DEE56"},
-        {"025816164629B007", "480D39006EE762F2", "A1F9915541020B56"},
-        {"49793EBC79B3258F", "437540C8698F3CFA", "6FBF1CAFCFFD0556"},
-        {"4FB05E1515AB73A7", "072D43A077075292", "2F22E49BAB7CA1AC"},
-        {"49E95D6D4CA229BF", "02FE55778117F12A", "5A6B612CC26CCE4A"},
-        {"018310DC409B26D6", "1D9D5C5018F728C2", "5F4C038ED12B2E41"},
-        {"1C587F1C13924FEF", "305532286D6F295A", "63FAC0D034D9F793"}};
-    for (const Vector &v : table) CheckEcb(v);
+    constexpr Vector table[] = {// key, plaintext, ciphertext
+                                {"7CA110454A1A6E57", "01A1D6D039776742", "690F5B0D9A26939B"},
+                                {"0131D9619DC1376E", "5CD54CA83DEF57DA", "7A389D10354BD271"},
+                                {"07A1133E4A0B2686", "0248D43806F67172", "868EBB51CAB4599A"},
+                                {"3849674C2602319E", "51454B582DDF440A", "7178876E01F19B2A"},
+                                {"04B915BA43FEB5B6", "42FD443059577FA2", "AF37FB421F8C4095"},
+                                {"0113B970FD34F2CE", "059B5E0851CF143A", "86A560F10EC6D85B"},
+                                {"0170F175468FB5E6", "0756D8E0774761D2", "0CD3DA020021DC09"},
+                                {"43297FAD38E373FE", "762514B829BF486A", "EA676B2CB7DB2B7A"},
+                                {"07A7137045DA2A16", "3BDD119049372802", "DFD64A815CAF1A0F"},
+                                {"04689104C2FD3B2F", "26955F6835AF609A", "5C513C9C4886C088"},
+                                {"37D06BB516CB7546", "164D5E404F275232", "0A2AEEAE3FF4AB77"},
+                                {"1F08260D1AC2465E", "6B056E18759F5CCA", "EF1BF03E5DFA575A"},
+                                {"584023641ABA6176", "004BD6EF09176062", "88BF0DB6D70DEE56"},
+                                {"025816164629B007", "480D39006EE762F2", "A1F9915541020B56"},
+                                {"49793EBC79B3258F", "437540C8698F3CFA", "6FBF1CAFCFFD0556"},
+                                {"4FB05E1515AB73A7", "072D43A077075292", "2F22E49BAB7CA1AC"},
+                                {"49E95D6D4CA229BF", "02FE55778117F12A", "5A6B612CC26CCE4A"},
+                                {"018310DC409B26D6", "1D9D5C5018F728C2", "5F4C038ED12B2E41"},
+                                {"1C587F1C13924FEF", "305532286D6F295A", "63FAC0D034D9F793"}};
+    for (const Vector &v : table)
+        CheckEcb(v);
 }
 
 // Rivest's test: x0 = 9474B8E8C73BCA7D, x(i+1) = E(x(i), x(i)) for even i and
@@ -158,7 +162,8 @@ TEST(DesKnownAnswer, RivestIteration) {
     std::vector<Bytes> keys;
     for (int i = 0; i < 16; ++i) {
         keys.push_back(x);
-        x = Crypt(SORVANE, (i % 2 == 0 ? CP_ENCRYPT : CP_DECRYPT) | CP_ECB, x, &keys.back(), nullptr);
+        x = Crypt(SORVANE, (i % 2 == 0 ? CP_ENCRYPT : CP_DECRYPT) | CP_ECB, x, &keys.back(),
+                  nullptr);
     }
     EXPECT_EQ(ToHex(x), ToHex(end));
     for (int i = 15; i >= 0; --i)
@@ -166,4 +171,4 @@ TEST(DesKnownAnswer, RivestIteration) {
     EXPECT_EQ(ToHex(x), ToHex(start));
 }
 
-}  // namespace
+} // namespace

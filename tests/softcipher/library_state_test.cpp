@@ -18,7 +18,7 @@ constexpr std::uint16_t kEcbEncrypt = CP_ENCRYPT | CP_ECB, kEcbDecrypt = CP_DECR
 constexpr std::uint16_t kCbcEncrypt = CP_ENCRYPT | CP_CBC, kCbcDecrypt = CP_DECRYPT | CP_CBC;
 
 class LibraryState : public ::testing::Test {
-protected:
+  protected:
     FreshLibrary library;
     const Bytes key = FromHex("0123456789ABCDEF");
     const Bytes otherKey = FromHex("FEDCBA9876543210");
@@ -101,9 +101,9 @@ TEST_F(LibraryState, ZeroBlocksOnlyLoadsTheRegisters) {
     for (std::uint16_t mode : {kEcbEncrypt, kEcbDecrypt, kCbcEncrypt, kCbcDecrypt}) {
         Bytes output(16, 0x5A);
         const Bytes input = RandomBytes(16, 7);
-        EXPECT_EQ(Call(library.sorvane(), mode, input.data(), output.data(), 0, key.data(),
-                       iv.data()),
-                  0);
+        EXPECT_EQ(
+            Call(library.sorvane(), mode, input.data(), output.data(), 0, key.data(), iv.data()),
+            0);
         EXPECT_EQ(ToHex(output), ToHex(Bytes(16, 0x5A))) << "mode " << mode;
     }
     EXPECT_EQ(ToHex(Crypt(kCbcEncrypt, plain, nullptr, nullptr)),
@@ -118,15 +118,15 @@ TEST_F(LibraryState, ModeDecoding) {
         std::uint16_t meaning;
     };
     const Case cases[] = {
-        {0x0000, kEcbEncrypt}, {0x0001, kEcbDecrypt}, {0x0100, kCbcEncrypt},
-        {0x0101, kCbcDecrypt}, {0x0200, kEcbEncrypt}, {0x0300, kEcbEncrypt},
-        {0x0201, kEcbDecrypt}, {0x0F00, kEcbEncrypt}, {0x0002, kEcbDecrypt},
-        {0x0008, kEcbDecrypt}, {0x000F, kEcbDecrypt}, {0x0107, kCbcDecrypt},
-        {0x010F, kCbcDecrypt}, {0x00F0, kEcbEncrypt}, {0xF000, kEcbEncrypt},
-        {0xF1F0, kCbcEncrypt}, {0x71F3, kCbcDecrypt}, {0x1010, kEcbEncrypt},
+        {0x0000, kEcbEncrypt}, {0x0001, kEcbDecrypt}, {0x0100, kCbcEncrypt}, {0x0101, kCbcDecrypt},
+        {0x0200, kEcbEncrypt}, {0x0300, kEcbEncrypt}, {0x0201, kEcbDecrypt}, {0x0F00, kEcbEncrypt},
+        {0x0002, kEcbDecrypt}, {0x0008, kEcbDecrypt}, {0x000F, kEcbDecrypt}, {0x0107, kCbcDecrypt},
+        {0x010F, kCbcDecrypt}, {0x00F0, kEcbEncrypt}, {0xF000, kEcbEncrypt}, {0xF1F0, kCbcEncrypt},
+        {0x71F3, kCbcDecrypt}, {0x1010, kEcbEncrypt},
     };
     for (const Case &c : cases) {
-        EXPECT_EQ(ToHex(Crypt(c.mode, plain, &key, &iv)), ToHex(Reference(c.meaning, key, iv, plain)))
+        EXPECT_EQ(ToHex(Crypt(c.mode, plain, &key, &iv)),
+                  ToHex(Reference(c.meaning, key, iv, plain)))
             << "mode 0x" << std::hex << c.mode;
     }
     for (std::uint16_t direction = 2; direction <= 15; ++direction)
@@ -143,11 +143,13 @@ TEST_F(LibraryState, ParityBitsAreIgnored) {
         const Bytes expected = Crypt(mode, plain, &base, &iv);
         for (int flips = 1; flips < 256; flips += 37) {
             Bytes variant = base;
-            for (int i = 0; i < 8; ++i) variant[i] ^= (flips >> i) & 1;
+            for (int i = 0; i < 8; ++i)
+                variant[i] ^= (flips >> i) & 1;
             EXPECT_EQ(ToHex(Crypt(mode, plain, &variant, &iv)), ToHex(expected));
         }
         Bytes allFlipped = base;
-        for (auto &b : allFlipped) b ^= 1;
+        for (auto &b : allFlipped)
+            b ^= 1;
         EXPECT_EQ(ToHex(Crypt(mode, plain, &allFlipped, &iv)), ToHex(expected));
     }
 }
@@ -175,4 +177,4 @@ TEST(LibraryEntryPoints, LoadAndExitReportSuccess) {
     EXPECT_EQ(wep(1), 1);
 }
 
-}  // namespace
+} // namespace

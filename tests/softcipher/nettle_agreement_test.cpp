@@ -17,8 +17,8 @@ using sorvtest::NettleDes;
 using sorvtest::RandomBytes;
 using sorvtest::ToHex;
 
-constexpr std::uint16_t kModes[] = {CP_ENCRYPT | CP_ECB, CP_DECRYPT | CP_ECB,
-                                    CP_ENCRYPT | CP_CBC, CP_DECRYPT | CP_CBC};
+constexpr std::uint16_t kModes[] = {CP_ENCRYPT | CP_ECB, CP_DECRYPT | CP_ECB, CP_ENCRYPT | CP_CBC,
+                                    CP_DECRYPT | CP_CBC};
 
 // Guard bytes around the output show a write outside the request.
 constexpr std::size_t kGuard = 16;
@@ -43,8 +43,8 @@ TEST_P(NettleAgreement, SameBytesAsNettle) {
     std::uint8_t *out = inPlace ? in : in + n + kGuard;
     std::memcpy(in, input.data(), input.size());
 
-    EXPECT_EQ(sorvtest::Call(SORVANE, mode, in, out, static_cast<std::uint16_t>(blocks),
-                             key.data(), iv.data()),
+    EXPECT_EQ(sorvtest::Call(SORVANE, mode, in, out, static_cast<std::uint16_t>(blocks), key.data(),
+                             iv.data()),
               0);
     EXPECT_EQ(ToHex(Bytes(out, out + input.size())), ToHex(expected));
     if (!inPlace) {
@@ -75,12 +75,11 @@ std::string CaseName(const ::testing::TestParamInfo<AgreementParam> &info) {
     return name + std::to_string(blocks) + (inPlace ? "InPlace" : "OutOfPlace");
 }
 
-INSTANTIATE_TEST_SUITE_P(AllModes, NettleAgreement,
-                         ::testing::Combine(::testing::ValuesIn(kModes),
-                                            ::testing::Values(1, 2, 3, 4, 5, 6, 7, 8, 9, 4096,
-                                                              8191),
-                                            ::testing::Bool()),
-                         CaseName);
+INSTANTIATE_TEST_SUITE_P(
+    AllModes, NettleAgreement,
+    ::testing::Combine(::testing::ValuesIn(kModes),
+                       ::testing::Values(1, 2, 3, 4, 5, 6, 7, 8, 9, 4096, 8191), ::testing::Bool()),
+    CaseName);
 
 // Output overlapping input at a block offset: each block is read before its own
 // result is written, so the result is that of processing the blocks one by one in
@@ -156,10 +155,12 @@ TEST(DesMonteCarlo, ChainAgreesWithNettleAndReverses) {
             nettleX = NettleDes(CP_ENCRYPT | CP_ECB, key, unused, nettleX);
         }
         ASSERT_EQ(ToHex(x), ToHex(nettleX)) << "key " << outer;
-        for (int i = 0; i < 8; ++i) key[i] ^= x[i];
+        for (int i = 0; i < 8; ++i)
+            key[i] ^= x[i];
     }
     for (int outer = kKeys - 1; outer >= 0; --outer) {
-        for (int i = 0; i < 8; ++i) key[i] ^= x[i];
+        for (int i = 0; i < 8; ++i)
+            key[i] ^= x[i];
         for (int step = 0; step < kSteps; ++step)
             x = sorvtest::Crypt(SORVANE, CP_DECRYPT | CP_ECB, x, &key, nullptr);
     }
@@ -167,4 +168,4 @@ TEST(DesMonteCarlo, ChainAgreesWithNettleAndReverses) {
     EXPECT_EQ(ToHex(key), ToHex(startKey));
 }
 
-}  // namespace
+} // namespace

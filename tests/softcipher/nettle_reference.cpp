@@ -8,4 +8,4 @@ Bytes NettleDes(std::uint16_t mode, const Bytes &key, Bytes &iv, const Bytes &in
     return reference::Request(input, key.data(), iv.data(), mode, iv.data());
 }
 
-}  // namespace sorvtest
+} // namespace sorvtest

@@ -13,6 +13,6 @@ namespace sorvtest {
 // updated to the chaining value after the run in CBC mode.
 Bytes NettleDes(std::uint16_t mode, const Bytes &key, Bytes &iv, const Bytes &input);
 
-}  // namespace sorvtest
+} // namespace sorvtest
 
 #endif

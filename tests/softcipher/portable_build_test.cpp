@@ -25,8 +25,8 @@ TEST(PortableBuild, Fips81Samples) {
 }
 
 TEST(PortableBuild, AgreesWithNettleInPlaceAndOut) {
-    for (std::uint16_t mode : {CP_ENCRYPT | CP_ECB, CP_DECRYPT | CP_ECB, CP_ENCRYPT | CP_CBC,
-                               CP_DECRYPT | CP_CBC})
+    for (std::uint16_t mode :
+         {CP_ENCRYPT | CP_ECB, CP_DECRYPT | CP_ECB, CP_ENCRYPT | CP_CBC, CP_DECRYPT | CP_CBC})
         for (int blocks : {1, 2, 3, 4, 5, 7, 8, 9, 4096})
             for (bool inPlace : {false, true}) {
                 SCOPED_TRACE(::testing::Message()
@@ -44,4 +44,4 @@ TEST(PortableBuild, AgreesWithNettleInPlaceAndOut) {
             }
 }
 
-}  // namespace
+} // namespace

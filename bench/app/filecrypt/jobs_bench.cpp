@@ -70,7 +70,8 @@ std::string Numbered(const char *format, int i) {
 int main(int argc, char **argv) {
     const fs::path binDir = argc > 1 ? fs::path(argv[1]) : fs::path(VELM_BIN_DIR);
     const std::uint64_t large = (argc > 2 ? std::strtoull(argv[2], nullptr, 10) : 64) << 20;
-    const fs::path work = fs::path(VELM_BENCH_WORK_DIR) / Numbered("jobs-%d", static_cast<int>(::getpid()));
+    const fs::path work =
+        fs::path(VELM_BENCH_WORK_DIR) / Numbered("jobs-%d", static_cast<int>(::getpid()));
     fs::create_directories(work);
     for (const char *name : {"velmcrypt", "libsorvwin.so", "libquadwin.so"})
         fs::copy_file(binDir / name, work / name, fs::copy_options::overwrite_existing);

@@ -17,7 +17,8 @@ struct BenchDir {
     std::string path;
     BenchDir() {
         std::string tmpl = (std::filesystem::temp_directory_path() / "velm-bench-XXXXXX").string();
-        if (!::mkdtemp(tmpl.data())) std::abort();
+        if (!::mkdtemp(tmpl.data()))
+            std::abort();
         path = tmpl + "/";
     }
     ~BenchDir() { std::filesystem::remove_all(path); }
@@ -47,7 +48,8 @@ void BM_Logon(benchmark::State &state) {
         Configuration writer(dir.path);
         writer.SetPassword("GEHEIMNIS");
         FillTable(writer);
-        if (writer.SaveKeys() != 0) state.SkipWithError("key file not written");
+        if (writer.SaveKeys() != 0)
+            state.SkipWithError("key file not written");
     }
     for (auto _ : state) {
         Configuration config(dir.path);
@@ -63,7 +65,8 @@ void BM_SaveKeys(benchmark::State &state) {
     Configuration config(dir.path);
     config.SetPassword("GEHEIMNIS");
     FillTable(config);
-    for (auto _ : state) benchmark::DoNotOptimize(config.SaveKeys());
+    for (auto _ : state)
+        benchmark::DoNotOptimize(config.SaveKeys());
 }
 BENCHMARK(BM_SaveKeys)->Unit(benchmark::kMicrosecond);
 

@@ -4,12 +4,12 @@
 
 #include <algorithm>
 #include <array>
-#include <set>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -489,9 +489,8 @@ TEST_F(BatchRun, AFaultAnywhereInAGroupRunLeavesEachFileOldOrNew) {
                 }
                 for (std::size_t i = 0; i < paths.size(); ++i) {
                     const std::string name = RecordingFront::Name(paths[i]);
-                    const bool reportedDone =
-                        std::find(front.calls.begin(), front.calls.end(), "end " + name + " 0") !=
-                        front.calls.end();
+                    const bool reportedDone = std::find(front.calls.begin(), front.calls.end(),
+                                                        "end " + name + " 0") != front.calls.end();
                     const std::string now = ReadFile(paths[i]);
                     if (!reportedDone) {
                         EXPECT_TRUE(now == before[i]) << name << " changed though not done";
@@ -504,7 +503,8 @@ TEST_F(BatchRun, AFaultAnywhereInAGroupRunLeavesEachFileOldOrNew) {
                 }
                 std::set<std::string> names = NamesIn(dir.Path());
                 names.erase("RODURADA.LOG");
-                EXPECT_LE(names.size(), paths.size() + (op == static_cast<int>(dos::FileOp::Unlink)));
+                EXPECT_LE(names.size(),
+                          paths.size() + (op == static_cast<int>(dos::FileOp::Unlink)));
             }
         }
     }

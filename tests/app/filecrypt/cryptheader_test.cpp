@@ -163,7 +163,8 @@ TEST(CryptHeader, ResetHeaderRestoresSignatureAndClearsKeyCheck) {
 // that value encrypted once more; a different seed gives a different initial value.
 TEST(CryptHeader, InitialValueFromTheSeed) {
     const Block key = reference::FromHex("0E329232EA6D0D73");
-    const char *const seeds[] = {"12345678", "99999999", "76637600", "\x00\x01\x02\x03\xFC\xFD\xFE\xFF"};
+    const char *const seeds[] = {"12345678", "99999999", "76637600",
+                                 "\x00\x01\x02\x03\xFC\xFD\xFE\xFF"};
     for (const char *text : seeds) {
         const auto *seed = reinterpret_cast<const std::uint8_t *>(text);
         CRYPTHEADER h;
@@ -296,8 +297,8 @@ TEST(CryptHeader, WriterMatchesTheDefinition) {
         DescribePlainFile(h, std::uint32_t(recipe.plain.size()), recipe.attributes);
         ASSERT_EQ(MakeInitialValue(h, key.data(), CIPHER_SOFTWARE, seed, iv.data()), CRYPT_OK);
         std::memcpy(recipe.iv.data(), iv.data(), 8);
-        EXPECT_EQ(recipe.iv, reference::Encrypt(key.data(),
-                                              reinterpret_cast<const std::uint8_t *>("76637600")));
+        EXPECT_EQ(recipe.iv, reference::Encrypt(
+                                 key.data(), reinterpret_cast<const std::uint8_t *>("76637600")));
 
         std::vector<std::uint8_t> data = recipe.plain;
         data.resize((data.size() + 7) / 8 * 8, 0);

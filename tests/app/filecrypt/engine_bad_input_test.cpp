@@ -68,8 +68,7 @@ TEST_F(DamagedFile, EachDamageGivesItsCode) {
         MakeFile(c.bytes, 0444);
         const bool headerFits = c.code == CRYPT_SEAL_MISMATCH || c.code == CRYPT_OK ||
                                 (c.code == CRYPT_BAD_HEADER && c.bytes.size() >= 64);
-        EXPECT_EQ(CheckOneFile(path, kKey, true, CIPHER_SOFTWARE),
-                  headerFits ? CRYPT_OK : c.code);
+        EXPECT_EQ(CheckOneFile(path, kKey, true, CIPHER_SOFTWARE), headerFits ? CRYPT_OK : c.code);
         int r = DecryptOneFile(path, kKey, c.checkSeal, CIPHER_SOFTWARE);
         EXPECT_EQ(r, c.code);
         if (r == CRYPT_SEAL_MISMATCH) {

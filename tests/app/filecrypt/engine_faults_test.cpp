@@ -47,10 +47,9 @@ const FileOp kAllOps[] = {FileOp::Open,  FileOp::Read,     FileOp::Write,  FileO
                           FileOp::Link,  FileOp::Truncate, FileOp::Lock,   FileOp::Xattr};
 
 const char *OpName(FileOp op) {
-    static const char *const names[] = {"open",  "read",   "write",  "seek",     "fsync",
-                                        "close", "rename", "unlink", "chmod",    "chown",
-                                        "stat",  "times",  "link",   "truncate", "lock",
-                                        "xattr"};
+    static const char *const names[] = {"open",   "read",     "write", "seek",  "fsync", "close",
+                                        "rename", "unlink",   "chmod", "chown", "stat",  "times",
+                                        "link",   "truncate", "lock",  "xattr"};
     return names[static_cast<int>(op)];
 }
 

@@ -13,8 +13,8 @@
 #include <filesystem>
 
 #include "app/cipher/cipher_select.h"
-#include "app/filecrypt/crypt_engine.h"
 #include "app/cipher/result_codes.h"
+#include "app/filecrypt/crypt_engine.h"
 #include "app/filecrypt/temp_names.h"
 #include "platform/dos/fault_file_system.h"
 #include "tests/app/filecrypt/engine_fixture.h"
@@ -198,8 +198,11 @@ std::string AccessAcl(unsigned namedUser) {
     };
     put(2, 4);
     const std::uint32_t kNoId = 0xFFFFFFFF;
-    const std::uint32_t entries[][3] = {
-        {0x01, 6, kNoId}, {0x02, 6, namedUser}, {0x04, 4, kNoId}, {0x10, 6, kNoId}, {0x20, 0, kNoId}};
+    const std::uint32_t entries[][3] = {{0x01, 6, kNoId},
+                                        {0x02, 6, namedUser},
+                                        {0x04, 4, kNoId},
+                                        {0x10, 6, kNoId},
+                                        {0x20, 0, kNoId}};
     for (const auto &e : entries) {
         put(e[0], 2);
         put(e[1], 2);

@@ -12,8 +12,8 @@
 #include <functional>
 
 #include "app/cipher/cipher_select.h"
-#include "app/filecrypt/crypt_engine.h"
 #include "app/cipher/result_codes.h"
+#include "app/filecrypt/crypt_engine.h"
 #include "app/filecrypt/temp_names.h"
 #include "platform/dos/fault_file_system.h"
 #include "tests/app/filecrypt/engine_fixture.h"

@@ -49,9 +49,8 @@ TEST_P(RoundTrip, EncryptsToTheFormatAndDecryptsBack) {
 
 INSTANTIATE_TEST_SUITE_P(Lengths, RoundTrip,
                          ::testing::Combine(::testing::Values(1, 7, 8, 9, 32767, 32768, 32769,
-                                                              65535, 65536, 65537, 131071,
-                                                              131072, 131073, 163847,
-                                                              3 * 1024 * 1024 + 5),
+                                                              65535, 65536, 65537, 131071, 131072,
+                                                              131073, 163847, 3 * 1024 * 1024 + 5),
                                             ::testing::Bool()));
 
 using Engine = EngineFixture;
@@ -463,8 +462,8 @@ TEST_F(EngineFixture, NoFileKeyStaysInTheSoftwareLibrary) {
         {"no seal", [&] { return DecryptOneFile(path, kKey, true, CIPHER_SOFTWARE); }},
         {"finish", [&] { return FinishSealQuestion(path, kKey, true); }},
     };
-    const int expected[] = {CRYPT_OK,       CRYPT_OK, CRYPT_WRONG_KEY, CRYPT_OK,
-                            CRYPT_OK,       CRYPT_NO_SEAL, CRYPT_OK};
+    const int expected[] = {CRYPT_OK, CRYPT_OK,      CRYPT_WRONG_KEY, CRYPT_OK,
+                            CRYPT_OK, CRYPT_NO_SEAL, CRYPT_OK};
     for (std::size_t i = 0; i < std::size(steps); ++i) {
         EXPECT_EQ(steps[i].second(), expected[i]) << steps[i].first;
         EXPECT_EQ(KeyLeftInTheLibrary(), underZero) << steps[i].first;

@@ -145,8 +145,10 @@ TEST(ConfigurationDestruction, WipesEveryKeyAndEveryPasswordValue) {
 
     config->~Configuration();
     EXPECT_FALSE(Contains(storage, sizeof storage, value, 8));
-    EXPECT_FALSE(Contains(storage, sizeof storage, reinterpret_cast<const std::uint8_t *>("Verrat"), 6));
-    for (const auto &secret : secrets) EXPECT_FALSE(Contains(storage, sizeof storage, secret, 8));
+    EXPECT_FALSE(
+        Contains(storage, sizeof storage, reinterpret_cast<const std::uint8_t *>("Verrat"), 6));
+    for (const auto &secret : secrets)
+        EXPECT_FALSE(Contains(storage, sizeof storage, secret, 8));
 }
 
-}  // namespace
+} // namespace

@@ -26,7 +26,8 @@ class PasswordDialogs : public ::testing::Test {
     std::unique_ptr<Configuration> config = Fresh();
 
     std::unique_ptr<Configuration> Fresh() {
-        return std::make_unique<Configuration>("/nonexistent/", std::make_unique<MemoryKeyStore>(image));
+        return std::make_unique<Configuration>("/nonexistent/",
+                                               std::make_unique<MemoryKeyStore>(image));
     }
     // A key file under `password` (upper-cased Windows-1252) holding one key "Alpha".
     void MakeKeyFile(const std::string &password) {
@@ -141,7 +142,8 @@ TEST_F(PasswordDialogs, CancelInEveryRun) {
     } cases[] = {
         {"cancel button by its letter", {Event::Key(U'a', MOD_ALT)}},
         {"cancel event", {Event(PASSWORD_CANCEL)}},
-        {"Enter on the cancel button", {Event::Key(KEY_TAB), Event::Key(KEY_TAB), Event::Key(KEY_ENTER)}},
+        {"Enter on the cancel button",
+         {Event::Key(KEY_TAB), Event::Key(KEY_TAB), Event::Key(KEY_ENTER)}},
         {"Alt+F4 on the cancel button", {Event::Key(KEY_BACKTAB), Event::Key(KeyF(4), MOD_ALT)}},
         {"click on the cancel button", {Event::Mouse(20 + 23, 8 + 6)}},
     };
@@ -190,7 +192,7 @@ TEST_F(PasswordDialogs, TakenOffByOtherMeansGivesZero) {
     MakeKeyFile("GEHEIM1");
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        KitRig fresh; // a hang-up is for ever: each case on its own kit
+        KitRig fresh;                   // a hang-up is for ever: each case on its own kit
         Storage own(BuiltWindowFile()); // enters itself as the default storage
         if (c.input.code != KIT_NONE)
             fresh.display.Post(c.input);
@@ -277,7 +279,8 @@ TEST_F(PasswordDialogs, FieldTakesSixteenCharactersAndShowsPlaceholders) {
     kit.display.Type("abcdefghijklmnopq"); // 17
     kit.display.Step([&] {
         EXPECT_EQ(dialog.Find(PASSWORD_FIELD)->Text(), "abcdefghijklmnop");
-        EXPECT_EQ(kit.display.Row(12), std::string(20, ' ') + "║   ****************_                  ║");
+        EXPECT_EQ(kit.display.Row(12),
+                  std::string(20, ' ') + "║   ****************_                  ║");
     });
     kit.display.Key(KEY_ESC);
     std::int16_t flag = 0;
@@ -327,14 +330,19 @@ TEST_F(PasswordDialogs, GoldenScreenOfEachStep) {
     const char *newTitle = "╔═[■]════ VELM-Crypt Neu-Logon ════════╗";
     const char *logonTitle = "╔═[■]══════ VELM-Crypt Logon ══════════╗";
     ASSERT_EQ(seen.size(), 5u);
-    EXPECT_EQ(seen[0], screen(newTitle, "║   Bitte neues Passwort eingeben:     ║",
-                              "║   _________________                  ║", "[    OK    ]", "[ Abbruch  ]"));
-    EXPECT_EQ(seen[1], screen(newTitle, "║   Bitte neues Passwort eingeben:     ║",
-                              "║   ******___________                  ║", "[    OK    ]", "[ Abbruch  ]"));
-    EXPECT_EQ(seen[2], screen(newTitle, "║   Bitte neues Passwort bestätigen:   ║",
-                              "║   _________________                  ║", "[    OK    ]", "[ Abbruch  ]"));
-    EXPECT_EQ(seen[3], screen(newTitle, "║   Bitte neues Passwort bestätigen:   ║",
-                              "║   _________________                  ║", "►    OK    ◄", "[ Abbruch  ]"));
-    EXPECT_EQ(seen[4], screen(logonTitle, "║   Bitte Passwort eingeben:           ║",
-                              "║   _________________                  ║", "[    OK    ]", "[ Abbruch  ]"));
+    EXPECT_EQ(seen[0],
+              screen(newTitle, "║   Bitte neues Passwort eingeben:     ║",
+                     "║   _________________                  ║", "[    OK    ]", "[ Abbruch  ]"));
+    EXPECT_EQ(seen[1],
+              screen(newTitle, "║   Bitte neues Passwort eingeben:     ║",
+                     "║   ******___________                  ║", "[    OK    ]", "[ Abbruch  ]"));
+    EXPECT_EQ(seen[2],
+              screen(newTitle, "║   Bitte neues Passwort bestätigen:   ║",
+                     "║   _________________                  ║", "[    OK    ]", "[ Abbruch  ]"));
+    EXPECT_EQ(seen[3],
+              screen(newTitle, "║   Bitte neues Passwort bestätigen:   ║",
+                     "║   _________________                  ║", "►    OK    ◄", "[ Abbruch  ]"));
+    EXPECT_EQ(seen[4],
+              screen(logonTitle, "║   Bitte Passwort eingeben:           ║",
+                     "║   _________________                  ║", "[    OK    ]", "[ Abbruch  ]"));
 }

@@ -33,8 +33,7 @@ TEST(TerminalProblem, NeedsATerminalThatPlacesTheCursorOfAtLeastEightyByTwentyFi
         {false, true, TerminalType::Unknown, 80, 25, "Standardeingabe ist kein Terminal"},
     };
     for (const TerminalCase &c : cases) {
-        const std::string problem =
-            TerminalProblem(c.input, c.output, c.type, c.columns, c.lines);
+        const std::string problem = TerminalProblem(c.input, c.output, c.type, c.columns, c.lines);
         const std::string what = std::to_string(c.columns) + "x" + std::to_string(c.lines);
         if (!c.contains) {
             EXPECT_EQ(problem, "") << what;

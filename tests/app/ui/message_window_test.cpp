@@ -42,7 +42,8 @@ const Golden kGoldens[] = {
      "║    ►    OK    ◄     ║\n"
      "╚═════════════════════╝\n"},
     {MSGBTN_YES | MSGBTN_NO,
-     "Achten Sie darauf, daß die Datei \"RODURADA.KEY\"\r\nnicht zerstört oder gelöscht wird.\r\n\r\n"
+     "Achten Sie darauf, daß die Datei \"RODURADA.KEY\"\r\nnicht zerstört oder gelöscht "
+     "wird.\r\n\r\n"
      "Wollen Sie das Programm wirklich verlassen ?\r\n",
      14, 8, 51, 9,
      "╔═[■]════════════════ Fehler ═════════════════════╗\n"
@@ -54,7 +55,8 @@ const Golden kGoldens[] = {
      "║                                                 ║\n"
      "║           ►    Ja    ◄  [   Nein   ]            ║\n"
      "╚═════════════════════════════════════════════════╝\n"},
-    {MSGBTN_OK | MSGBTN_CANCEL, "Die Datei ist schreibgeschützt.\r\n/home/anna/brief.txt", 22, 9, 35, 6,
+    {MSGBTN_OK | MSGBTN_CANCEL, "Die Datei ist schreibgeschützt.\r\n/home/anna/brief.txt", 22, 9,
+     35, 6,
      "╔═[■]════════ Fehler ═════════════╗\n"
      "║ Die Datei ist schreibgeschützt. ║\n"
      "║ /home/anna/brief.txt            ║\n"
@@ -101,13 +103,27 @@ std::string Paints(const HeadlessDisplay &d, int row, int from, int to) {
     std::string out;
     for (int c = from; c <= to; ++c) {
         switch (d.At(c, row).paint) {
-        case Paint::FrameCurrent: out += '#'; break;
-        case Paint::Client: out += '.'; break;
-        case Paint::Button: out += 'b'; break;
-        case Paint::ButtonCurrent: out += 'B'; break;
-        case Paint::ButtonHot: out += 'h'; break;
-        case Paint::ButtonHotCurrent: out += 'H'; break;
-        default: out += '?'; break;
+        case Paint::FrameCurrent:
+            out += '#';
+            break;
+        case Paint::Client:
+            out += '.';
+            break;
+        case Paint::Button:
+            out += 'b';
+            break;
+        case Paint::ButtonCurrent:
+            out += 'B';
+            break;
+        case Paint::ButtonHot:
+            out += 'h';
+            break;
+        case Paint::ButtonHotCurrent:
+            out += 'H';
+            break;
+        default:
+            out += '?';
+            break;
         }
     }
     return out;
@@ -121,15 +137,13 @@ TEST(MessageWindow, TheRetryQuestionsButtonsShowTheirMarksApartAndTheirHotLetter
     const int left = w.place.left;
     const int right = left + w.place.width - 1;
     kit.display.Step([&] {
-        EXPECT_EQ(kit.display.Row(row).substr(18),
-                  "║     ► Wiederholen ◄  [   Abbruch   ]     ║");
+        EXPECT_EQ(kit.display.Row(row).substr(18), "║     ► Wiederholen ◄  [   Abbruch   ]     ║");
         EXPECT_EQ(Paints(kit.display, row, left, right),
                   "#.....BBHBBBBBBBBBBBB..bbbbhbbbbbbbbbb.....#");
     });
     kit.display.Key(KEY_TAB);
     kit.display.Step([&] {
-        EXPECT_EQ(kit.display.Row(row).substr(18),
-                  "║     [ Wiederholen ]  ►   Abbruch   ◄     ║");
+        EXPECT_EQ(kit.display.Row(row).substr(18), "║     [ Wiederholen ]  ►   Abbruch   ◄     ║");
         EXPECT_EQ(Paints(kit.display, row, left, right),
                   "#.....bbhbbbbbbbbbbbb..BBBBHBBBBBBBBBB.....#");
     });
@@ -165,15 +179,16 @@ TEST(MessageWindow, EachButtonAnswersItsCode) {
     };
     for (const Case &c : cases) {
         KitRig kit;
-        MessageWindow w("Programmende", "HAND", c.buttons, "%s",
-                        c.buttons == (MSGBTN_YES | MSGBTN_NO)
-                            ? "Achten Sie darauf, daß die Datei \"RODURADA.KEY\"\r\nnicht zerstört "
-                              "oder gelöscht wird.\r\n\r\nWollen Sie das Programm wirklich verlassen ?\r\n"
-                            : "Falsches Passwort !");
+        MessageWindow w(
+            "Programmende", "HAND", c.buttons, "%s",
+            c.buttons == (MSGBTN_YES | MSGBTN_NO)
+                ? "Achten Sie darauf, daß die Datei \"RODURADA.KEY\"\r\nnicht zerstört "
+                  "oder gelöscht wird.\r\n\r\nWollen Sie das Programm wirklich verlassen ?\r\n"
+                : "Falsches Passwort !");
         for (const Event &e : c.keys)
             kit.display.Post(e);
-        EXPECT_EQ(RunMessage(w), c.answer) << "buttons " << c.buttons << " first key "
-                                           << static_cast<unsigned>(c.keys[0].key);
+        EXPECT_EQ(RunMessage(w), c.answer)
+            << "buttons " << c.buttons << " first key " << static_cast<unsigned>(c.keys[0].key);
         EXPECT_EQ(kit.display.Beeps(), 1);
         EXPECT_FALSE(kit.windows.Holds(&w));
     }
@@ -186,7 +201,8 @@ TEST(MessageWindow, OneLineOneButtonIsFifteenWideAndIconsTakeNoRoom) {
     EXPECT_EQ(plain.place.width, 15);
     EXPECT_EQ(withIcon.place.width, 15);
     EXPECT_EQ(plain.place.height, 6);
-    MessageWindow wide("Hinweis", "HAND", MSGBTN_OK, "%s", "eine Zeile, die breiter ist als der Knopf");
+    MessageWindow wide("Hinweis", "HAND", MSGBTN_OK, "%s",
+                       "eine Zeile, die breiter ist als der Knopf");
     EXPECT_EQ(wide.place.width, 41 + 4);
 }
 

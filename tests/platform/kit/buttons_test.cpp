@@ -40,13 +40,25 @@ std::string Paints(const HeadlessDisplay &d, int row, int from, int to) {
     std::string out;
     for (int c = from; c <= to; ++c) {
         switch (d.At(c, row).paint) {
-        case Paint::Client: out += '.'; break;
+        case Paint::Client:
+            out += '.';
+            break;
         case Paint::Frame:
-        case Paint::FrameCurrent: out += '-'; break;
-        case Paint::Hot: out += 'h'; break;
-        case Paint::FieldCurrent: out += 'F'; break;
-        case Paint::HotCurrent: out += 'H'; break;
-        default: out += '?'; break;
+        case Paint::FrameCurrent:
+            out += '-';
+            break;
+        case Paint::Hot:
+            out += 'h';
+            break;
+        case Paint::FieldCurrent:
+            out += 'F';
+            break;
+        case Paint::HotCurrent:
+            out += 'H';
+            break;
+        default:
+            out += '?';
+            break;
         }
     }
     return out;

@@ -30,7 +30,8 @@ TEST(HelpSystem, ShowsATopicByNumberModallyUntilClosed) {
     kit.windows.Add(&main);
     std::vector<std::string> seen;
     kit.display.Post(Event(KIT_EXIT_ASK)); // refused: the help window is modal
-    kit.display.Step([&] { seen.push_back(kit.windows.Current()->Title() + "|" + kit.display.Text()); });
+    kit.display.Step(
+        [&] { seen.push_back(kit.windows.Current()->Title() + "|" + kit.display.Text()); });
     kit.display.Key(KEY_ENTER);
     help.DisplayHelp(18);
     ASSERT_EQ(seen.size(), 1u);

@@ -34,6 +34,8 @@ struct KitRig {
 };
 
 // The window file as built into the program directory.
-inline std::string BuiltWindowFile() { return std::string(VELM_BIN_DIR) + "/VELMWIN.DAT"; }
+inline std::string BuiltWindowFile() {
+    return std::string(VELM_BIN_DIR) + "/VELMWIN.DAT";
+}
 
 #endif

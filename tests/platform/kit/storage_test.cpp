@@ -14,7 +14,9 @@ using namespace kit;
 
 namespace {
 
-int Marked(Object *, Event &, int) { return 7; }
+int Marked(Object *, Event &, int) {
+    return 7;
+}
 
 const char *kSmall = R"({
   "windows": {
@@ -83,25 +85,30 @@ TEST(Storage, DamagedOrIncompleteFilesAreErrorsNotCrashes) {
         {"cut short", std::string(kSmall).substr(0, 200), STORAGE_E_FORMAT},
         {"not an object", "[1, 2]", STORAGE_E_FORMAT},
         {"no windows", R"({"help": {}})", STORAGE_E_FORMAT},
-        {"unknown class", R"({"windows": {"A": {"children": [{"class": "slider"}]}}})", STORAGE_E_FORMAT},
-        {"child without class", R"({"windows": {"A": {"children": [{"number": 1}]}}})", STORAGE_E_FORMAT},
-        {"text of wrong type", R"({"windows": {"A": {"children": [{"class": "prompt", "text": 5}]}}})",
+        {"unknown class", R"({"windows": {"A": {"children": [{"class": "slider"}]}}})",
          STORAGE_E_FORMAT},
+        {"child without class", R"({"windows": {"A": {"children": [{"number": 1}]}}})",
+         STORAGE_E_FORMAT},
+        {"text of wrong type",
+         R"({"windows": {"A": {"children": [{"class": "prompt", "text": 5}]}}})", STORAGE_E_FORMAT},
         {"number of wrong type", R"({"windows": {"A": {"number": "1"}}})", STORAGE_E_FORMAT},
         {"huge number", R"({"windows": {"A": {"number": 99999999999}}})", STORAGE_E_FORMAT},
         {"bad place", R"({"windows": {"A": {"at": [1]}}})", STORAGE_E_FORMAT},
         {"unknown flag", R"({"windows": {"A": {"windowFlags": ["floating"]}}})", STORAGE_E_FORMAT},
         {"bad help key", R"({"windows": {}, "help": {"x1": {"text": ""}}})", STORAGE_E_FORMAT},
         {"binary junk", std::string("\x00\xff\xfe{", 4), STORAGE_E_FORMAT},
-        {"deep nesting", std::string(R"({"windows": {"A": )") + [] {
-             std::string s;
-             for (int i = 0; i < 40; ++i)
-                 s += R"({"class": "group", "children": [)";
-             s += R"({"class": "prompt"})";
-             for (int i = 0; i < 40; ++i)
-                 s += "]}";
-             return R"({"children": [)" + s + "]}";
-         }() + "}}",
+        {"deep nesting",
+         std::string(R"({"windows": {"A": )") +
+             [] {
+                 std::string s;
+                 for (int i = 0; i < 40; ++i)
+                     s += R"({"class": "group", "children": [)";
+                 s += R"({"class": "prompt"})";
+                 for (int i = 0; i < 40; ++i)
+                     s += "]}";
+                 return R"({"children": [)" + s + "]}";
+             }() +
+             "}}",
          STORAGE_E_FORMAT},
     };
     TempDir dir;
@@ -136,7 +143,8 @@ TEST(ProgramWindowFile, HoldsEveryWindowAndTopicThePrograms) {
             for (const auto &c : o.Children()) {
                 if (c->helpContext)
                     contexts.insert(c->helpContext);
-                EXPECT_LE(c->place.left + c->place.width, w.place.width) << name << " #" << c->number;
+                EXPECT_LE(c->place.left + c->place.width, w.place.width)
+                    << name << " #" << c->number;
                 self(self, *c);
             }
         };
@@ -249,7 +257,8 @@ TEST(ProgramWindowFile, EveryButtonLeavesABlankOnEachSideOfItsLabel) {
             for (const auto &c : o.Children()) {
                 if (c->Class() == ObjectClass::Button &&
                     static_cast<const Button &>(*c).style == ButtonStyle::Plain) {
-                    EXPECT_GE(c->place.width, static_cast<int>(ParseLabel(c->Text()).text.size()) + 4)
+                    EXPECT_GE(c->place.width,
+                              static_cast<int>(ParseLabel(c->Text()).text.size()) + 4)
                         << name << ": " << c->Text();
                 }
                 self(self, *c);
