@@ -1,10 +1,10 @@
 # The two commands of the README. Both install what a fresh Debian 12 machine lacks,
-# configure and build; `make test` then runs every test, once more under ASan and
-# UBSan, and each fuzz target briefly.
+# configure and build; `make test` then checks the format of the sources, runs every test,
+# once more under ASan and UBSan, and each fuzz target briefly.
 
 DEBIAN_PACKAGES := cmake make g++ pkg-config libncurses-dev nlohmann-json3-dev \
 	nettle-dev libgtest-dev libgmock-dev libbenchmark-dev libssl-dev openssl tmux \
-	clang libclang-rt-14-dev \
+	clang libclang-rt-14-dev clang-format \
 	scdoc man-db groff bash-completion
 JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 20
@@ -13,7 +13,7 @@ BUILD := build
 BUILD_SAN := build-sanitize
 BUILD_FUZZ := build-fuzz
 
-.PHONY: all setup build run test test-main test-sanitize test-fuzz bench clean
+.PHONY: all setup build run test test-format test-main test-sanitize test-fuzz bench clean
 
 all: build
 
@@ -37,7 +37,10 @@ run: build
 	@if [ -x $(BUILD)/bin/velmwin ]; then exec $(BUILD)/bin/velmwin; \
 	else echo "VELMWIN, the windowed program, follows; built so far: $$(ls $(BUILD)/bin | tr '\n' ' ')"; fi
 
-test: test-main test-sanitize test-fuzz
+test: test-format test-main test-sanitize test-fuzz
+
+test-format: setup
+	tools/check-format.sh
 
 test-main: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) --timeout 900
