@@ -54,6 +54,14 @@ bool ReportedChange(const Configuration &config) {
     return true;
 }
 
+// A key file marked damaged is never rewritten: CLI_FAILURE after saying so, else 0.
+int RefuseDamagedKeyFile(const Configuration &config) {
+    if (!config.KeyFileDamaged())
+        return 0;
+    Fail(KEY_FILE_KEPT_TEXT);
+    return CLI_FAILURE;
+}
+
 // The new password, entered twice. 0, or CLI_FAILURE after the message.
 int ReadNewPassword(std::string &password) {
     PasswordEntry entry = ReadPassword(NEW_PASSWORD_PROMPT, password);
@@ -104,10 +112,8 @@ int ChangePassword(Configuration &config, const std::string &dir) {
     SecretString old;
     if (int r = LogOnToKeyFile(config, dir, &old))
         return r;
-    if (config.KeyFileDamaged()) {
-        Fail(KEY_FILE_KEPT_TEXT);
-        return CLI_FAILURE;
-    }
+    if (int r = RefuseDamagedKeyFile(config))
+        return r;
     SecretString password;
     if (int r = ReadNewPassword(password.str()))
         return r;
@@ -117,10 +123,8 @@ int ChangePassword(Configuration &config, const std::string &dir) {
     // Keys added by another program since the logon are kept under the new password.
     if (int r = LogOnAgain(config, old))
         return r;
-    if (config.KeyFileDamaged()) {
-        Fail(KEY_FILE_KEPT_TEXT);
-        return CLI_FAILURE;
-    }
+    if (int r = RefuseDamagedKeyFile(config))
+        return r;
     config.SetPassword(password.str());
     if (config.SaveKeys() != 0) {
         config.UndoPasswordChange();
@@ -200,10 +204,8 @@ int AddKeyCommand(Configuration &config, const std::string &dir, ParsedOptions &
     SecretString password;
     if (int r = LogOnToKeyFile(config, dir, &password))
         return r;
-    if (config.KeyFileDamaged()) {
-        Fail(KEY_FILE_KEPT_TEXT);
-        return CLI_FAILURE;
-    }
+    if (int r = RefuseDamagedKeyFile(config))
+        return r;
     // The name is checked against the table on disk now, and the key written over it,
     // with no other writer between.
     dos::ExclusiveLock lock = LockKeyFile(dir);
@@ -240,10 +242,8 @@ int RemoveKeyCommand(Configuration &config, const std::string &dir, const Parsed
     SecretString password;
     if (int r = LogOnToKeyFile(config, dir, &password))
         return r;
-    if (config.KeyFileDamaged()) {
-        Fail(KEY_FILE_KEPT_TEXT);
-        return CLI_FAILURE;
-    }
+    if (int r = RefuseDamagedKeyFile(config))
+        return r;
     std::string name;
     const bool named = Utf8ToWin1252(names[0], name);
     int i = named ? config.FindKey(name) : -1;
@@ -265,10 +265,8 @@ int RemoveKeyCommand(Configuration &config, const std::string &dir, const Parsed
         return CLI_FAILURE;
     if (int r = LogOnAgain(config, password))
         return r;
-    if (config.KeyFileDamaged()) {
-        Fail(KEY_FILE_KEPT_TEXT);
-        return CLI_FAILURE;
-    }
+    if (int r = RefuseDamagedKeyFile(config))
+        return r;
     i = config.FindKey(name);
     if (i < 0) {
         Fail("Schlüssel \"" + ShownPath(names[0]) + "\" nicht vorhanden.");
