@@ -286,13 +286,7 @@ TEST_F(BatchRun, AFailedDecryptionAfterTheQuestionIsReported) {
 // A version 0 file is decrypted but reported with 160, without a log line; Abbruch
 // there ends the run.
 TEST_F(BatchRun, AVersionZeroFileIsReportedAndNotLogged) {
-    fixture::FileRecipe recipe;
-    recipe.version = 0;
-    recipe.sealed = false;
-    recipe.plain = {'a', 'l', 't'};
-    std::memcpy(recipe.userKey.data(), kKey, 8);
-    const std::vector<std::uint8_t> image = fixture::BuildFile(recipe);
-    const std::string old = Add("alt.txt", std::string(image.begin(), image.end()));
+    const std::string old = Add("alt.txt", fixture::VersionZeroFile(kKey, "alt"));
     const std::string next = AddEncrypted("next.txt", "weiter");
     const FileState nextBefore = StateOf(next);
     front.goOn = false;

@@ -260,13 +260,7 @@ TEST_F(CryptBatch, AChangedSealIsLoggedThenAskedAndTheAnswerCarriedOut) {
 // A version 0 file decrypted with seal check: decrypted, message 160 with its path, no
 // log line; Abbruch there ends the run.
 TEST_F(CryptBatch, AVersionZeroFileIsDecryptedAndReportedWithoutALogLine) {
-    fixture::FileRecipe recipe;
-    recipe.version = 0;
-    recipe.sealed = false;
-    recipe.plain = {'a', 'l', 't'};
-    std::memcpy(recipe.userKey.data(), kKey, 8);
-    const std::vector<std::uint8_t> image = fixture::BuildFile(recipe);
-    const std::string old = File("alt.txt", std::string(image.begin(), image.end()));
+    const std::string old = File("alt.txt", fixture::VersionZeroFile(kKey, "alt"));
     const std::string next = Encrypted("neu.txt", "neu");
     const FileState nextBefore = StateOf(next);
     dialog.mode = 0;

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "app/cipher/keycheck.h"
@@ -94,6 +95,17 @@ inline std::vector<std::uint8_t> BuildFile(const FileRecipe &recipe) {
         std::memcpy(&file[kSeal], seal.data(), 8);
     }
     return file;
+}
+
+// The bytes of a version 0 file (no seal) holding plain under the 8-byte key userKey.
+inline std::string VersionZeroFile(const std::uint8_t *userKey, const std::string &plain) {
+    FileRecipe recipe;
+    recipe.version = 0;
+    recipe.sealed = false;
+    recipe.plain.assign(plain.begin(), plain.end());
+    std::memcpy(recipe.userKey.data(), userKey, 8);
+    const std::vector<std::uint8_t> image = BuildFile(recipe);
+    return std::string(image.begin(), image.end());
 }
 
 inline std::vector<std::uint8_t> Pattern(std::size_t n) {

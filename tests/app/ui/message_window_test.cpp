@@ -1,5 +1,6 @@
 #include "app/ui/message_window.h"
 #include "tests/platform/kit/kit_rig.h"
+#include "tests/platform/kit/paint_letters.h"
 
 #include <gtest/gtest.h>
 
@@ -100,33 +101,13 @@ TEST(MessageWindow, GoldenScreenOfEachButtonSet) {
 // What each cell of a row is painted with: frame #, window ., button b, current button B,
 // hot letter h, hot letter of the current button H; anything else ?.
 std::string Paints(const HeadlessDisplay &d, int row, int from, int to) {
-    std::string out;
-    for (int c = from; c <= to; ++c) {
-        switch (d.At(c, row).paint) {
-        case Paint::FrameCurrent:
-            out += '#';
-            break;
-        case Paint::Client:
-            out += '.';
-            break;
-        case Paint::Button:
-            out += 'b';
-            break;
-        case Paint::ButtonCurrent:
-            out += 'B';
-            break;
-        case Paint::ButtonHot:
-            out += 'h';
-            break;
-        case Paint::ButtonHotCurrent:
-            out += 'H';
-            break;
-        default:
-            out += '?';
-            break;
-        }
-    }
-    return out;
+    return PaintLetters(d, row, from, to,
+                        {{Paint::FrameCurrent, '#'},
+                         {Paint::Client, '.'},
+                         {Paint::Button, 'b'},
+                         {Paint::ButtonCurrent, 'B'},
+                         {Paint::ButtonHot, 'h'},
+                         {Paint::ButtonHotCurrent, 'H'}});
 }
 
 TEST(MessageWindow, TheRetryQuestionsButtonsShowTheirMarksApartAndTheirHotLetters) {

@@ -1,5 +1,6 @@
 #include "platform/kit/controls.h"
 #include "platform/kit/window.h"
+#include "tests/platform/kit/paint_letters.h"
 #include "tests/platform/kit/user_calls.h"
 
 #include <gtest/gtest.h>
@@ -37,31 +38,13 @@ TEST(Buttons, CheckBoxTogglesRadioButtonsExcludeEachOther) {
 // The cells of a row as paint letters: window ., frame -, hot letter h, current bar F,
 // hot letter on the current bar H; anything else ?.
 std::string Paints(const HeadlessDisplay &d, int row, int from, int to) {
-    std::string out;
-    for (int c = from; c <= to; ++c) {
-        switch (d.At(c, row).paint) {
-        case Paint::Client:
-            out += '.';
-            break;
-        case Paint::Frame:
-        case Paint::FrameCurrent:
-            out += '-';
-            break;
-        case Paint::Hot:
-            out += 'h';
-            break;
-        case Paint::FieldCurrent:
-            out += 'F';
-            break;
-        case Paint::HotCurrent:
-            out += 'H';
-            break;
-        default:
-            out += '?';
-            break;
-        }
-    }
-    return out;
+    return PaintLetters(d, row, from, to,
+                        {{Paint::Client, '.'},
+                         {Paint::Frame, '-'},
+                         {Paint::FrameCurrent, '-'},
+                         {Paint::Hot, 'h'},
+                         {Paint::FieldCurrent, 'F'},
+                         {Paint::HotCurrent, 'H'}});
 }
 
 // The focused radio button is one unbroken bar, its hot letter included; the others keep
