@@ -159,7 +159,9 @@ TEST(CryptDialogEndToEnd, TheBoardBoxWithTheEmulatedBoard) {
         EXPECT_TRUE(run.WaitFor("[X] Board benutzen"));
         run.Keys({"M-d"});
         run.Type("a");
-        run.Keys({"Enter", "M-v"});
+        run.Keys({"Enter"}); // a.txt joins the list
+        ASSERT_TRUE(run.WaitFor("briefe/a.txt"));
+        run.Keys({"M-v"}); // the list is emptied once the run is over
         ASSERT_TRUE(run.WaitForGone("briefe/a.txt"));
         run.Keys({"Escape"});
         ASSERT_TRUE(run.WaitForGone("Ausgewählte Dateien:"));
