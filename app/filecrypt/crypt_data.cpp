@@ -9,6 +9,7 @@
 #include "app/cipher/chain_cipher.h"
 #include "app/cipher/cipher_select.h"
 #include "app/cipher/result_codes.h"
+#include "app/filecrypt/early_writeback.h"
 #include "app/filecrypt/file_seal.h"
 #include "platform/dos/file_io.h"
 #include "platform/dos/file_system.h"
@@ -36,27 +37,6 @@ std::uint64_t FileSize(int fd) {
     struct stat st;
     return dos::Fs().Fstat(fd, &st) == 0 ? static_cast<std::uint64_t>(st.st_size) : 0;
 }
-
-// Starts the disk writes of a long output every few MiB as it is written, so that the
-// sync that completes it finds little left to do.
-class EarlyWriteback {
-  public:
-    EarlyWriteback(int fd, std::uint64_t start) : fd_(fd), written_(start), from_(start) {}
-    void Wrote(std::size_t n) {
-        written_ += n;
-        if (written_ - from_ < kSpan)
-            return;
-        dos::Fs().StartWriteback(fd_, static_cast<off_t>(from_),
-                                 static_cast<off_t>(written_ - from_));
-        from_ = written_;
-    }
-
-  private:
-    static constexpr std::uint64_t kSpan = 8u << 20;
-    int fd_;
-    std::uint64_t written_;
-    std::uint64_t from_;
-};
 
 // The seal has a thread of its own beside the data chain for software runs long enough
 // to repay starting one.
@@ -111,6 +91,8 @@ int EncryptData(int plain, int out, CRYPTHEADER &header, const std::uint8_t *fil
         done += want;
         Report(progress, done, total);
     }
+    if (!writeback.Finish())
+        return CRYPT_WRITE_ERROR;
     if (!withSeal)
         return CRYPT_OK;
     if (sealing.Wait() != 0 || seal.Finish(header.seal) != 0)
@@ -187,5 +169,7 @@ int DecryptData(int enc, int out, std::uint32_t plainLength, const std::uint8_t 
         if (whole < CRYPT_CHUNK_SIZE)
             break;
     }
+    if (!writeback.Finish())
+        return CRYPT_WRITE_ERROR;
     return sealing ? sealing->Wait() : CRYPT_OK;
 }

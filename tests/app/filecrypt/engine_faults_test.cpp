@@ -9,6 +9,7 @@
 #include <functional>
 #include <map>
 #include <set>
+#include <unistd.h>
 
 #include "app/cipher/cipher_select.h"
 #include "app/cipher/result_codes.h"
@@ -332,6 +333,34 @@ TEST_F(EngineFault, AReadErrorInTheDataIsAReadError) {
     EXPECT_EQ(EncryptOneFile(path, kKey, false, CIPHER_SOFTWARE), CRYPT_READ_ERROR);
     EXPECT_TRUE(StateOf(path) == before);
     EXPECT_EQ(NamesIn(dir.Path()), OnlyTheFile());
+}
+
+// A long output is fsynced while it is written. The first of those fsyncs failing is a
+// write error, even if a later one reports nothing (the kernel reports an error once), in
+// both directions; and an output that is no file, such as a device, is never synced.
+TEST_F(EngineFault, AFailingEarlySyncOfALongOutputIsAWriteError) {
+    const std::string longPlain = Pattern((9u << 20) + 77, 9);
+    for (bool decrypt : {false, true}) {
+        SCOPED_TRACE(decrypt ? "decrypt" : "encrypt");
+        MakeFile(longPlain);
+        if (decrypt) {
+            ASSERT_EQ(EncryptOneFile(path, kKey, false, CIPHER_SOFTWARE), CRYPT_OK);
+        }
+        const FileState before = StateOf(path);
+        {
+            dos::ScopedFaultFs fs;
+            fs->FailNth(FileOp::Fsync, 1, EIO); // the first comes after 8 MiB
+            const int r = decrypt ? DecryptOneFile(path, kKey, false, CIPHER_SOFTWARE)
+                                  : EncryptOneFile(path, kKey, false, CIPHER_SOFTWARE);
+            EXPECT_EQ(r, CRYPT_WRITE_ERROR);
+        }
+        EXPECT_TRUE(StateOf(path) == before);
+        EXPECT_EQ(NamesIn(dir.Path()), OnlyTheFile());
+    }
+    const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    ASSERT_GE(null, 0);
+    EXPECT_EQ(DecryptOneFileTo(path, kKey, false, CIPHER_SOFTWARE, null), CRYPT_OK);
+    ::close(null);
 }
 
 } // namespace
