@@ -83,15 +83,19 @@ class EngineHere : public FileEngine {
     int finish_ = CRYPT_OK;
 };
 
-// The most files replaced together.
+// The most files replaced together, and the largest file that waits for a group: the
+// replacement of a larger one is its own data's writes, which its worker makes at once
+// beside the others.
 constexpr std::size_t kGroupLimit = 64;
+constexpr off_t kGroupedSize = 1 << 20;
 
 // Workers that take the files in order, jobs at a time, and run them ahead of the one the
-// run reports, each up to its replacement. The run's thread replaces the file it comes to
-// together with the finished ones that follow it in the same folder (up to kGroupLimit),
-// so that a folder full of small files is synced a few times a group instead of four
-// times a file. A seal question without a given answer waits on its worker for Finish;
-// it, and every file that is not waiting for its replacement, ends a group.
+// run reports: a large file to its end, a small one up to its replacement. The run's
+// thread replaces the small file it comes to together with the finished small ones that
+// follow it in the same folder (up to kGroupLimit), so that a folder full of small files
+// is synced a few times a group instead of four times a file. A seal question without a
+// given answer waits on its worker for Finish; it, and every file that is not waiting
+// for its replacement, ends a group.
 class EngineAhead : public FileEngine {
   public:
     EngineAhead(const BatchRequest &request, std::size_t jobs)
@@ -201,6 +205,13 @@ class EngineAhead : public FileEngine {
             int code, finish;
             std::optional<Replacement> staged;
             RunEngine(request_, index, code, finish, &staged);
+            if (staged && staged->read.st_size > kGroupedSize) {
+                Replacement &r = *staged;
+                if (int replaced =
+                        ReplaceWithOutput(r.path, r.input.Get(), r.read, r.output, r.wipeOld))
+                    code = replaced;
+                staged.reset();
+            }
             const bool asks =
                 request_.mode == BatchMode::Decrypt && IsSealQuestion(code) && !request_.sealAnswer;
             lock.lock();

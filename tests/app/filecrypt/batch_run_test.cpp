@@ -617,7 +617,9 @@ TEST_F(BatchRun, EachFileOfATwoFolderRunIsDurableBeforeItsOldContentsGo) {
     TempDir other;
     for (int i = 0; i < 12; ++i) {
         const std::string name = "f" + std::to_string(i) + ".txt";
-        const std::string bytes = Pattern(4096 + 100 * static_cast<std::size_t>(i), 40 + i);
+        // One too large to wait for a group: its worker replaces it at once.
+        const std::size_t size = i == 4 ? 3u << 19 : 4096 + 100 * static_cast<std::size_t>(i);
+        const std::string bytes = Pattern(size, 40 + i);
         // Three files here, three there, and so on.
         if (i / 3 % 2 == 0) {
             Add(name, bytes);
