@@ -82,9 +82,8 @@ struct GroupReplace : ::testing::Test {
         std::vector<Replacement> staged;
         for (const std::string &path : paths) {
             std::optional<Replacement> one;
-            const int r = encrypting
-                              ? EncryptOneFileStaged(path, kKey, true, CIPHER_SOFTWARE, one)
-                              : DecryptOneFileStaged(path, kKey, true, CIPHER_SOFTWARE, one);
+            const int r = encrypting ? EncryptOneFileStaged(path, kKey, true, CIPHER_SOFTWARE, one)
+                                     : DecryptOneFileStaged(path, kKey, true, CIPHER_SOFTWARE, one);
             EXPECT_EQ(r, CRYPT_OK);
             EXPECT_TRUE(one.has_value());
             if (one)
@@ -121,9 +120,9 @@ struct GroupReplace : ::testing::Test {
 };
 
 TEST_F(GroupReplace, EveryFailingCallLeavesEachFileOldOrNewWithItsOneByOneCode) {
-    const FileOp ops[] = {FileOp::Open,   FileOp::Write,  FileOp::Seek,  FileOp::Fsync,
-                          FileOp::Close,  FileOp::Rename, FileOp::Unlink, FileOp::Chmod,
-                          FileOp::Stat,   FileOp::Link};
+    const FileOp ops[] = {FileOp::Open,  FileOp::Write,  FileOp::Seek,   FileOp::Fsync,
+                          FileOp::Close, FileOp::Rename, FileOp::Unlink, FileOp::Chmod,
+                          FileOp::Stat,  FileOp::Link};
     for (const bool encrypting : {true, false}) {
         SCOPED_TRACE(encrypting ? "encrypt" : "decrypt");
         // A run without faults counts the group's calls of each kind.
@@ -157,7 +156,8 @@ TEST_F(GroupReplace, EveryFailingCallLeavesEachFileOldOrNewWithItsOneByOneCode) 
                         EXPECT_TRUE(IsNew(i, encrypting, now)) << i << " reported done";
                     } else {
                         ++failed;
-                        EXPECT_TRUE(kOneByOne.at(op).count(outcomes[i])) << i << ": " << outcomes[i];
+                        EXPECT_TRUE(kOneByOne.at(op).count(outcomes[i]))
+                            << i << ": " << outcomes[i];
                         EXPECT_TRUE(now == Before(encrypting)[i]) << i << " changed";
                     }
                 }
@@ -204,8 +204,8 @@ TEST_F(GroupReplace, AFailingFolderSyncSwapsTheWholeGroupBack) {
 // or new contents, and a temporary name left behind holds a complete copy of one of
 // them, or old contents already wiped.
 TEST_F(GroupReplace, AKillAtAnyPointLeavesEachFileOldOrNew) {
-    const FileOp ops[] = {FileOp::Open,   FileOp::Write, FileOp::Fsync, FileOp::Close,
-                          FileOp::Rename, FileOp::Unlink, FileOp::Stat, FileOp::Link};
+    const FileOp ops[] = {FileOp::Open,   FileOp::Write,  FileOp::Fsync, FileOp::Close,
+                          FileOp::Rename, FileOp::Unlink, FileOp::Stat,  FileOp::Link};
     for (const bool encrypting : {true, false}) {
         SCOPED_TRACE(encrypting ? "encrypt" : "decrypt");
         std::map<FileOp, int> calls;
