@@ -1,5 +1,6 @@
 #include "app/filecrypt/batch_run.h"
 
+#include <algorithm>
 #include <condition_variable>
 #include <mutex>
 #include <optional>
@@ -13,7 +14,9 @@
 
 #include "app/cipher/result_codes.h"
 #include "app/filecrypt/crypt_engine.h"
+#include "app/filecrypt/file_replace.h"
 #include "app/logfile/logfile.h"
+#include "platform/dos/file_io.h"
 #include "platform/dos/signal_hold.h"
 
 namespace {
@@ -43,16 +46,20 @@ class FileEngine {
 };
 
 // Runs the engine call of a file; with a given answer, a seal question is finished at
-// once. code and finish are the two outcomes.
-void RunEngine(const BatchRequest &request, std::size_t index, int &code, int &finish) {
+// once. code and finish are the two outcomes. With staged, a file that gets as far as
+// its replacement is left there for ReplaceGroup.
+void RunEngine(const BatchRequest &request, std::size_t index, int &code, int &finish,
+               std::optional<Replacement> *staged = nullptr) {
     const std::string &path = request.paths[index];
     const std::uint8_t *key = request.keyValue;
     finish = CRYPT_OK;
     if (request.mode == BatchMode::Encrypt) {
-        code = EncryptOneFile(path, key, request.seal, request.cipher);
+        code = staged ? EncryptOneFileStaged(path, key, request.seal, request.cipher, *staged)
+                      : EncryptOneFile(path, key, request.seal, request.cipher);
         return;
     }
-    code = DecryptOneFile(path, key, request.seal, request.cipher);
+    code = staged ? DecryptOneFileStaged(path, key, request.seal, request.cipher, *staged)
+                  : DecryptOneFile(path, key, request.seal, request.cipher);
     if (request.sealAnswer && IsSealQuestion(code))
         finish = FinishSealQuestion(path, key, *request.sealAnswer == SealAnswer::Decrypt);
 }
@@ -76,12 +83,19 @@ class EngineHere : public FileEngine {
     int finish_ = CRYPT_OK;
 };
 
-// Workers that take the files in order and run up to jobs of them ahead of the one the
-// run reports. A seal question without a given answer waits on its worker for Finish.
+// The most files replaced together.
+constexpr std::size_t kGroupLimit = 64;
+
+// Workers that take the files in order, jobs at a time, and run them ahead of the one the
+// run reports, each up to its replacement. The run's thread replaces the file it comes to
+// together with the finished ones that follow it in the same folder (up to kGroupLimit),
+// so that a folder full of small files is synced a few times a group instead of four
+// times a file. A seal question without a given answer waits on its worker for Finish;
+// it, and every file that is not waiting for its replacement, ends a group.
 class EngineAhead : public FileEngine {
   public:
     EngineAhead(const BatchRequest &request, std::size_t jobs)
-        : request_(request), slots_(request.paths.size()), window_(jobs) {
+        : request_(request), slots_(request.paths.size()), window_(std::max(jobs, kGroupLimit)) {
         try {
             for (std::size_t i = 0; i < jobs; ++i)
                 workers_.emplace_back(&EngineAhead::Work, this);
@@ -123,6 +137,8 @@ class EngineAhead : public FileEngine {
         reported_ = index;
         changed_.notify_all();
         changed_.wait(lock, [&] { return slots_[index].ran; });
+        if (slots_[index].staged)
+            ReplaceGroupFrom(index, lock);
         return slots_[index].code;
     }
     int Finish(std::size_t index, bool decryptAnyway) override {
@@ -143,7 +159,33 @@ class EngineAhead : public FileEngine {
         bool decryptAnyway = false;
         int code = CRYPT_OK;
         int finish = CRYPT_OK;
+        std::optional<Replacement> staged; // the file waits for its replacement
     };
+
+    // Replaces the file index and the finished files after it in its folder, with the
+    // lock held on entry and on return, and puts their outcomes into their codes.
+    void ReplaceGroupFrom(std::size_t index, std::unique_lock<std::mutex> &lock) {
+        const std::string folder = dos::DirectoryOf(request_.paths[index]);
+        std::vector<Replacement> group;
+        for (std::size_t i = index; i < slots_.size() && group.size() < kGroupLimit; ++i) {
+            Slot &slot = slots_[i];
+            if (!slot.ran || !slot.staged || dos::DirectoryOf(request_.paths[i]) != folder)
+                break;
+            group.push_back(std::move(*slot.staged));
+            slot.staged.reset();
+        }
+        lock.unlock();
+        std::vector<Replacement *> members;
+        for (Replacement &r : group)
+            members.push_back(&r);
+        std::vector<int> outcomes(group.size(), CRYPT_OK);
+        ReplaceGroup(members, outcomes);
+        group.clear();
+        lock.lock();
+        for (std::size_t i = 0; i < outcomes.size(); ++i)
+            if (outcomes[i] != CRYPT_OK)
+                slots_[index + i].code = outcomes[i];
+    }
 
     void Work() {
         std::unique_lock lock(mutex_);
@@ -157,12 +199,14 @@ class EngineAhead : public FileEngine {
             Slot &slot = slots_[index];
             lock.unlock();
             int code, finish;
-            RunEngine(request_, index, code, finish);
+            std::optional<Replacement> staged;
+            RunEngine(request_, index, code, finish, &staged);
             const bool asks =
                 request_.mode == BatchMode::Decrypt && IsSealQuestion(code) && !request_.sealAnswer;
             lock.lock();
             slot.code = code;
             slot.finish = finish;
+            slot.staged = std::move(staged);
             slot.ran = true;
             changed_.notify_all();
             if (asks) {

@@ -1,7 +1,7 @@
 // Every operation holds SIGINT, SIGTERM, SIGHUP and SIGQUIT until the file is finished
 // or its output removed, reaches the file system only through dos::Fs(), holds a lock
 // on the file it processes, and leaves that file untouched on every path that does not
-// end in ReplaceWithOutput returning 0.
+// end in its replacement (file_replace.h) giving 0.
 #include "app/filecrypt/crypt_engine.h"
 
 #include <cerrno>
@@ -9,6 +9,7 @@
 #include <fcntl.h>
 #include <memory>
 #include <new>
+#include <optional>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -186,14 +187,30 @@ mode_t DecryptedMode(const CRYPTHEADER &header, const struct stat &enc) {
     return enc.st_mode & 07777;
 }
 
+// Where a finished output goes: under the file's name at once (stage null), or into
+// *stage, for the caller to replace the file together with others of its folder.
+using Stage = std::optional<Replacement>;
+
+int Replace(FileRun &run, bool wipeOld, Stage *stage) {
+    if (!stage)
+        return ReplaceWithOutput(run.path, run.input.Get(), run.read, run.output, wipeOld);
+    stage->emplace();
+    (*stage)->path = std::move(run.path);
+    (*stage)->input = std::move(run.input);
+    (*stage)->read = run.read;
+    (*stage)->output = std::move(run.output);
+    (*stage)->wipeOld = wipeOld;
+    return CRYPT_OK;
+}
+
 // The end of every decryption once the output holds the plain text: the file must
 // still be as it was read; then the output is finished and put under the file's name.
-int ReplaceWithDecrypted(FileRun &run, bool wipeOld) {
+int ReplaceWithDecrypted(FileRun &run, bool wipeOld, Stage *stage) {
     if (!StillAsRead(run.input.Get(), run.read))
         return CRYPT_READ_ERROR;
     if (int r = FinishOutput(run, DecryptedMode(gState.header, run.read)))
         return r;
-    return ReplaceWithOutput(run.path, run.input.Get(), run.read, run.output, wipeOld);
+    return Replace(run, wipeOld, stage);
 }
 
 // Decrypts the data part into the output, checking the seal on the way when one is
@@ -218,8 +235,8 @@ int DecryptIntoOutput(FileRun &run, const std::uint8_t *fileKey, SealChain *seal
 // A sealed decryption: the seal is checked in the same pass that decrypts, and the
 // output replaces the file only when it matches. A data part that does not fit the
 // header is not decrypted at all; its seal alone is checked, in a pass of its own.
-int DecryptSealed(std::unique_ptr<FileRun> &run, const std::uint8_t *fileKey,
-                  std::uint8_t *buffer) {
+int DecryptSealed(std::unique_ptr<FileRun> &run, const std::uint8_t *fileKey, std::uint8_t *buffer,
+                  Stage *stage) {
     const CRYPTHEADER &h = gState.header;
     int r;
     if (h.sealFlag == 0) {
@@ -235,21 +252,15 @@ int DecryptSealed(std::unique_ptr<FileRun> &run, const std::uint8_t *fileKey,
         if (r == CRYPT_OK)
             r = DecryptIntoOutput(*run, fileKey, &seal, buffer);
         if (r == CRYPT_OK)
-            return ReplaceWithDecrypted(*run, false);
+            return ReplaceWithDecrypted(*run, false, stage);
     }
     if (r == CRYPT_SEAL_MISMATCH || r == CRYPT_NO_SEAL)
         gState.question = std::move(run);
     return r;
 }
 
-} // namespace
-
-void SetCryptProgress(CryptProgress progress) {
-    gState.progress = std::move(progress);
-}
-
-int EncryptOneFile(const std::string &path, const std::uint8_t *userKey, bool withSeal,
-                   std::uint16_t cipher) {
+int Encrypt(const std::string &path, const std::uint8_t *userKey, bool withSeal,
+            std::uint16_t cipher, Stage *stage) {
     const ScopedSoftKeyForget forget;
     dos::SignalHold hold;
     SecretBytes<8> key;
@@ -276,11 +287,11 @@ int EncryptOneFile(const std::string &path, const std::uint8_t *userKey, bool wi
                          dos::ModeForAttributes(run.read.st_mode, attributes | dos::ATTR_READONLY));
     if (r != CRYPT_OK)
         return r;
-    return ReplaceWithOutput(path, run.input.Get(), run.read, run.output, true);
+    return Replace(run, true, stage);
 }
 
-int DecryptOneFile(const std::string &path, const std::uint8_t *userKey, bool checkSeal,
-                   std::uint16_t cipher) {
+int Decrypt(const std::string &path, const std::uint8_t *userKey, bool checkSeal,
+            std::uint16_t cipher, Stage *stage) {
     const ScopedSoftKeyForget forget;
     dos::SignalHold hold;
     SecretBytes<8> key;
@@ -294,11 +305,39 @@ int DecryptOneFile(const std::string &path, const std::uint8_t *userKey, bool ch
         return r;
 
     if (checkSeal && gState.header.version >= 1)
-        return DecryptSealed(run, key.data(), buffer.get());
+        return DecryptSealed(run, key.data(), buffer.get(), stage);
     int r = DecryptIntoOutput(*run, key.data(), nullptr, buffer.get());
     if (r == CRYPT_OK)
-        r = ReplaceWithDecrypted(*run, false);
+        r = ReplaceWithDecrypted(*run, false, stage);
     return r == CRYPT_OK && checkSeal ? CRYPT_OLD_VERSION : r;
+}
+
+} // namespace
+
+void SetCryptProgress(CryptProgress progress) {
+    gState.progress = std::move(progress);
+}
+
+int EncryptOneFile(const std::string &path, const std::uint8_t *userKey, bool withSeal,
+                   std::uint16_t cipher) {
+    return Encrypt(path, userKey, withSeal, cipher, nullptr);
+}
+
+int DecryptOneFile(const std::string &path, const std::uint8_t *userKey, bool checkSeal,
+                   std::uint16_t cipher) {
+    return Decrypt(path, userKey, checkSeal, cipher, nullptr);
+}
+
+int EncryptOneFileStaged(const std::string &path, const std::uint8_t *userKey, bool withSeal,
+                         std::uint16_t cipher, std::optional<Replacement> &staged) {
+    staged.reset();
+    return Encrypt(path, userKey, withSeal, cipher, &staged);
+}
+
+int DecryptOneFileStaged(const std::string &path, const std::uint8_t *userKey, bool checkSeal,
+                         std::uint16_t cipher, std::optional<Replacement> &staged) {
+    staged.reset();
+    return Decrypt(path, userKey, checkSeal, cipher, &staged);
 }
 
 int DecryptOneFileTo(const std::string &path, const std::uint8_t *userKey, bool checkSeal,
@@ -369,5 +408,5 @@ int FinishSealQuestion(const std::string &path, const std::uint8_t *userKey, boo
     if (!run->outputDecrypted &&
         (r = DecryptIntoOutput(*run, key.data(), nullptr, buffer.get())) != CRYPT_OK)
         return r;
-    return ReplaceWithDecrypted(*run, true);
+    return ReplaceWithDecrypted(*run, true, nullptr);
 }

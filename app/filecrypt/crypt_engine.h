@@ -10,9 +10,11 @@
 #define VELM_APP_FILECRYPT_CRYPT_ENGINE_H
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "app/filecrypt/crypt_data.h"
+#include "app/filecrypt/file_replace.h"
 
 // userKey is the 8-byte value of the user's key and is never changed; cipher is the
 // cipher selector (CIPHER_SOFTWARE or CIPHER_BOARD).
@@ -37,6 +39,17 @@ int CheckOneFile(const std::string &path, const std::uint8_t *userKey, bool forD
 // CRYPT_READ_ERROR when the file changed while it was read.
 int DecryptOneFileTo(const std::string &path, const std::uint8_t *userKey, bool checkSeal,
                      std::uint16_t cipher, int out);
+
+// For a run that replaces many files of one folder together: EncryptOneFile and
+// DecryptOneFile, except that a file which gets as far as its replacement is left in
+// staged instead, its output complete and on the disk, for ReplaceGroup (file_replace.h).
+// The result stands once ReplaceGroup gives 0 for the file; a nonzero outcome there
+// replaces it. Nothing is staged on any other path, a seal question's included.
+// Interrupts are the caller's to hold until the file is replaced.
+int EncryptOneFileStaged(const std::string &path, const std::uint8_t *userKey, bool withSeal,
+                         std::uint16_t cipher, std::optional<Replacement> &staged);
+int DecryptOneFileStaged(const std::string &path, const std::uint8_t *userKey, bool checkSeal,
+                         std::uint16_t cipher, std::optional<Replacement> &staged);
 
 // Only right after DecryptOneFile returned 150 or 161 for path: decryptAnyway false
 // keeps the encrypted file, true decrypts it without the seal check.

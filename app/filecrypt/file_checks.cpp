@@ -79,7 +79,7 @@ int CheckFileEligible(const std::string &path) {
     for (std::string_view pattern : kExcludedNames)
         if (MatchNamePattern(path, std::string(pattern)))
             return CRYPT_EXCLUDED;
-    if (IsProgramFile(st))
+    if (IsProgramFile(st, path))
         return CRYPT_EXCLUDED;
     if (st.st_size == 0)
         return CRYPT_EMPTY_FILE;

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <system_error>
 
+#include "platform/dos/file_io.h"
 #include "platform/dos/program_directory.h"
 
 namespace {
@@ -24,17 +25,29 @@ bool Is(const struct stat &st, const std::string &path) {
            other.st_ino == st.st_ino;
 }
 
-bool InProgramDirectory(const struct stat &st) {
+bool SameFolder(const std::string &a, const std::string &b) {
+    struct stat sa, sb;
+    return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
+           sa.st_ino == sb.st_ino;
+}
+
+bool InProgramDirectory(const struct stat &st, const std::string &path) {
     const std::string dir = dos::ProgramDirectory();
     if (dir.empty())
         return false;
     for (std::string_view name : kProgramFiles)
         if (Is(st, dir + std::string(name)))
             return true;
+    // A file of one name (st_nlink 1) is one of the program directory's RODURADA.* files
+    // exactly when that name is: no need to read the whole folder, however full.
+    const std::string folder = dos::DirectoryOf(path);
+    const std::string_view name = std::string_view(path).substr(folder.size());
+    if (st.st_nlink == 1)
+        return name.rfind(kOwnDataPrefix, 0) == 0 && SameFolder(folder, dir);
     std::error_code ec;
     for (std::filesystem::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
-        const std::string name = it->path().filename().string();
-        if (name.rfind(kOwnDataPrefix, 0) == 0 && Is(st, dir + name))
+        const std::string own = it->path().filename().string();
+        if (own.rfind(kOwnDataPrefix, 0) == 0 && Is(st, dir + own))
             return true;
     }
     return false;
@@ -68,6 +81,6 @@ bool Mapped(const struct stat &st) {
 
 } // namespace
 
-bool IsProgramFile(const struct stat &st) {
-    return InProgramDirectory(st) || Mapped(st);
+bool IsProgramFile(const struct stat &st, const std::string &path) {
+    return InProgramDirectory(st, path) || Mapped(st);
 }

@@ -6,9 +6,11 @@
 
 #include <sys/stat.h>
 
-// True when st is velmwin, velmcrypt, libsorvwin.so, libquadwin.so, VELMWIN.DAT or a
-// RODURADA.* file of the program directory, or a file this process has mapped (the
-// running program and every library it uses).
-bool IsProgramFile(const struct stat &st);
+#include <string>
+
+// True when st, the status of the file at path, is velmwin, velmcrypt, libsorvwin.so,
+// libquadwin.so, VELMWIN.DAT or a RODURADA.* file of the program directory, or a file
+// this process has mapped (the running program and every library it uses).
+bool IsProgramFile(const struct stat &st, const std::string &path);
 
 #endif

@@ -12,4 +12,8 @@ void WipeFile(const std::string &path);
 // Wipes the file open for writing on fd from its start and fsyncs it.
 void WipeOpenFile(int fd);
 
+// The first half of WipeOpenFile: the zeros written, not yet fsynced. False when a write
+// failed.
+bool WriteZerosOver(int fd);
+
 #endif

@@ -19,6 +19,7 @@ TEST(ProgramFiles, EachFileOfTheProgramDirectoryIsRefused) {
     WriteFile(program / "RODURADA.INI", std::string(16, '\0'));
     WriteFile(program / "RODURADA.KEY.SAVED", "a saved key file");
     std::filesystem::create_directory(program / "sub");
+    std::filesystem::create_directory_symlink(".", program / "alias");
 
     struct Case {
         std::string name;
@@ -34,6 +35,8 @@ TEST(ProgramFiles, EachFileOfTheProgramDirectoryIsRefused) {
         {"RODURADA.INI", program / "RODURADA.INI"},
         {"RODURADA.KEY.SAVED", program / "RODURADA.KEY.SAVED"},
         {"libsorvwin.so", program / "sub/../libsorvwin.so"},
+        {"RODURADA.LOG", program / "sub/../RODURADA.LOG"},
+        {"RODURADA.INI", program / "alias/RODURADA.INI"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.path);

@@ -8,6 +8,8 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <map>
+#include <mutex>
 #include <optional>
 #include <set>
 #include <string>
@@ -17,6 +19,7 @@
 #include "app/cipher/result_codes.h"
 #include "app/filecrypt/crypt_engine.h"
 #include "platform/dos/fault_file_system.h"
+#include "platform/dos/file_io.h"
 #include "tests/app/filecrypt/engine_fixture.h"
 #include "tests/app/filecrypt/file_image_fixture.h"
 
@@ -501,6 +504,155 @@ TEST_F(BatchRun, AFaultAnywhereInAGroupRunLeavesEachFileOldOrNew) {
                           paths.size() + (op == static_cast<int>(dos::FileOp::Unlink)));
             }
         }
+    }
+}
+
+// The real file system, writing down in order what a replacement does: the exchange of
+// a file's names, a folder's fsync, the first zeros written over a file's old contents
+// (through /proc/self/fd) and their fsync, and the removal of a name.
+class ReplaceRecorder final : public dos::FileSystem {
+  public:
+    struct Event {
+        std::string what;
+        std::string path; // the file, or the folder ending in '/'
+    };
+    std::vector<Event> Events() const {
+        const std::lock_guard lock(mutex_);
+        return events_;
+    }
+
+    int Open(const char *path, int flags, mode_t mode) override {
+        const int fd = Real().Open(path, flags, mode);
+        const std::lock_guard lock(mutex_);
+        if (fd >= 0) {
+            const std::string name = path;
+            const std::string self = "/proc/self/fd/";
+            names_[fd] = name;
+            if (name.rfind(self, 0) == 0)
+                names_[fd] = "wipe:" + names_[std::stoi(name.substr(self.size()))];
+        }
+        return fd;
+    }
+    ssize_t Write(int fd, const void *buf, std::size_t n) override {
+        {
+            const std::lock_guard lock(mutex_);
+            std::string &name = names_[fd];
+            if (name.rfind("wipe:", 0) == 0) {
+                events_.push_back({"zeros", name.substr(5)});
+                name = "wiped:" + name.substr(5);
+            }
+        }
+        return Real().Write(fd, buf, n);
+    }
+    int Fsync(int fd) override {
+        const int r = Real().Fsync(fd);
+        const std::lock_guard lock(mutex_);
+        const std::string &name = names_[fd];
+        if (name.rfind("wiped:", 0) == 0)
+            events_.push_back({"zeros synced", name.substr(6)});
+        else if (!name.empty() && name.back() == '/')
+            events_.push_back({"folder synced", name});
+        return r;
+    }
+    int Exchange(const char *a, const char *b) override {
+        const int r = Real().Exchange(a, b);
+        const std::lock_guard lock(mutex_);
+        events_.push_back({"exchanged", b});
+        asides_[a] = b;
+        return r;
+    }
+    int Unlink(const char *path) override {
+        const int r = Real().Unlink(path);
+        const std::lock_guard lock(mutex_);
+        if (asides_.count(path))
+            events_.push_back({"aside removed", asides_[path]});
+        return r;
+    }
+
+    ssize_t Read(int fd, void *buf, std::size_t n) override { return Real().Read(fd, buf, n); }
+    off_t Seek(int fd, off_t offset, int whence) override {
+        return Real().Seek(fd, offset, whence);
+    }
+    int Close(int fd) override { return Real().Close(fd); }
+    int Rename(const char *from, const char *to) override { return Real().Rename(from, to); }
+    int Chmod(const char *path, mode_t mode) override { return Real().Chmod(path, mode); }
+    int Fchmod(int fd, mode_t mode) override { return Real().Fchmod(fd, mode); }
+    int Fchown(int fd, uid_t uid, gid_t gid) override { return Real().Fchown(fd, uid, gid); }
+    int Fstat(int fd, struct stat *st) override { return Real().Fstat(fd, st); }
+    int Lstat(const char *path, struct stat *st) override { return Real().Lstat(path, st); }
+    int Fstatvfs(int fd, struct statvfs *st) override { return Real().Fstatvfs(fd, st); }
+    int Futimens(int fd, const struct timespec times[2]) override {
+        return Real().Futimens(fd, times);
+    }
+    int Link(const char *from, const char *to) override { return Real().Link(from, to); }
+    int LinkOpenFile(int fd, const char *to) override { return Real().LinkOpenFile(fd, to); }
+    int Ftruncate(int fd, off_t length) override { return Real().Ftruncate(fd, length); }
+    int StartWriteback(int fd, off_t offset, off_t length) override {
+        return Real().StartWriteback(fd, offset, length);
+    }
+    int Flock(int fd, int operation) override { return Real().Flock(fd, operation); }
+    ssize_t Flistxattr(int fd, char *list, std::size_t size) override {
+        return Real().Flistxattr(fd, list, size);
+    }
+    ssize_t Fgetxattr(int fd, const char *name, void *value, std::size_t size) override {
+        return Real().Fgetxattr(fd, name, value, size);
+    }
+    int Fsetxattr(int fd, const char *name, const void *value, std::size_t size) override {
+        return Real().Fsetxattr(fd, name, value, size);
+    }
+
+  private:
+    static dos::FileSystem &Real() { return dos::RealFs(); }
+    mutable std::mutex mutex_;
+    std::vector<Event> events_;
+    std::map<int, std::string> names_;
+    std::map<std::string, std::string> asides_;
+};
+
+// Files of two folders, run four at once: a file's old contents are wiped only after
+// its own folder was fsynced following the exchange of its names, and its folder is
+// fsynced once more after the name holding the old contents is gone. A group that took
+// in a file of the other folder would sync the wrong one.
+TEST_F(BatchRun, EachFileOfATwoFolderRunIsDurableBeforeItsOldContentsGo) {
+    TempDir other;
+    for (int i = 0; i < 12; ++i) {
+        const std::string name = "f" + std::to_string(i) + ".txt";
+        const std::string bytes = Pattern(4096 + 100 * static_cast<std::size_t>(i), 40 + i);
+        // Three files here, three there, and so on.
+        if (i / 3 % 2 == 0) {
+            Add(name, bytes);
+        } else {
+            paths.push_back(other / name);
+            WriteFile(paths.back(), bytes);
+        }
+    }
+    request.jobs = 4;
+    ReplaceRecorder recorder;
+    dos::SetFs(&recorder);
+    const BatchResult result = Run(BatchMode::Encrypt);
+    dos::SetFs(nullptr);
+    EXPECT_EQ(result.firstNotDone, 0);
+
+    const std::vector<ReplaceRecorder::Event> events = recorder.Events();
+    auto find = [&](std::size_t from, const std::string &what, const std::string &path) {
+        for (std::size_t i = from; i < events.size(); ++i)
+            if (events[i].what == what && events[i].path == path)
+                return i;
+        return events.size();
+    };
+    for (const std::string &path : paths) {
+        SCOPED_TRACE(path);
+        const std::string folder = dos::DirectoryOf(path);
+        const std::size_t exchanged = find(0, "exchanged", path);
+        ASSERT_LT(exchanged, events.size());
+        const std::size_t synced = find(exchanged, "folder synced", folder);
+        const std::size_t zeros = find(exchanged, "zeros", path);
+        const std::size_t zerosSynced = find(zeros, "zeros synced", path);
+        const std::size_t removed = find(exchanged, "aside removed", path);
+        ASSERT_LT(removed, events.size());
+        EXPECT_LT(synced, zeros) << "wiped before the new name was on the disk";
+        EXPECT_LT(zerosSynced, removed);
+        EXPECT_LT(find(removed, "folder synced", folder), events.size());
     }
 }
 
