@@ -116,33 +116,6 @@ inline void Round(const unsigned char *sp, std::uint64_t &l, std::uint64_t r, st
     l = Pin(l ^ Pin(early)) ^ Pin(late);
 }
 
-// For a single chain of blocks (CBC encryption), where only the path from one round's
-// table offsets to the next round's counts. With a = R ^ k, the offsets of a round,
-// a round is a' = F(a) ^ e, where e (the half before, with both keys folded in) is
-// known a round early. Each offset is one or two instructions from a; the XOR tree
-// takes the entries in the order they arrive, e and the four one instruction away
-// first.
-inline std::uint64_t ChainRound(const unsigned char *sp, std::uint64_t e, std::uint64_t a) {
-    const std::uint64_t s0 = SpAt(sp, 6, a & 0xFF), s1 = SpAt(sp, 4, a >> 8 & 0xFF);
-    const std::uint64_t s3 = SpAt(sp, 0, static_cast<std::uint32_t>(a) >> 24);
-    const std::uint64_t s7 = SpAt(sp, 1, static_cast<std::uint32_t>(a >> 56));
-    const std::uint64_t s2 = SpAt(sp, 2, a >> 16 & 0xFF), s4 = SpAt(sp, 7, a >> 32 & 0xFF);
-    const std::uint64_t s5 = SpAt(sp, 5, a >> 40 & 0xFF), s6 = SpAt(sp, 3, a >> 48 & 0xFF);
-    const std::uint64_t early = Pin(Pin(e ^ s0) ^ Pin(s1 ^ s3));
-    const std::uint64_t joined = Pin(early ^ Pin(s7 ^ s2));
-    return joined ^ Pin(Pin(s4 ^ s5) ^ s6);
-}
-
-// F(a) alone, for a round whose e arrives as late as its entries.
-inline std::uint64_t ChainF(const unsigned char *sp, std::uint64_t a) {
-    const std::uint64_t s0 = SpAt(sp, 6, a & 0xFF), s1 = SpAt(sp, 4, a >> 8 & 0xFF);
-    const std::uint64_t s3 = SpAt(sp, 0, static_cast<std::uint32_t>(a) >> 24);
-    const std::uint64_t s7 = SpAt(sp, 1, static_cast<std::uint32_t>(a >> 56));
-    const std::uint64_t s2 = SpAt(sp, 2, a >> 16 & 0xFF), s4 = SpAt(sp, 7, a >> 32 & 0xFF);
-    const std::uint64_t s5 = SpAt(sp, 5, a >> 40 & 0xFF), s6 = SpAt(sp, 3, a >> 48 & 0xFF);
-    return Pin(Pin(s0 ^ s1) ^ Pin(s3 ^ s7)) ^ Pin(Pin(s2 ^ s4) ^ Pin(s5 ^ s6));
-}
-
 // The 16 rounds over n independent blocks (halves l[i], r[i] in the double form),
 // interleaved so their table loads overlap. Leaves l = L16, r = R16: the block that
 // enters the final permutation is r||l. One block's rounds are unrolled completely;

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "shared/wipe.h"
+#include "softcipher/des_chain.h"
 #include "softcipher/des_permute.h"
 
 namespace sorv {
@@ -111,8 +112,8 @@ void EcbRun(const RoundKeys &keys, const std::uint8_t *in, std::uint8_t *out, st
 // ciphertext block is the pair of halves that left the rounds. The rounds run on the
 // table offsets a[r] = R[r] ^ k[r] alone: a[r + 1] = F(a[r]) ^ a[r - 1] ^ k[r - 1] ^
 // k[r + 1], so that no XOR but the tables' own lies between two rounds. The next
-// block's first round needs only L16 = a[15] ^ k[15], not R16: it runs beside the
-// last round of the block before.
+// block's first F needs only L16 = a[15] ^ k[15]; R16 joins after it, so the two run
+// side by side.
 void CbcEncryptRun(const RoundKeys &keys, std::uint8_t chain[8], const std::uint8_t *in,
                    std::uint8_t *out, std::size_t count) {
     if (count == 0)
@@ -129,46 +130,54 @@ void CbcEncryptRun(const RoundKeys &keys, std::uint8_t chain[8], const std::uint
     for (int r = 1; r < 15; ++r)
         skip[r] = k[r - 1] ^ k[r + 1];
 
-    // Blocks enter and leave the rounds two at a time (the permutations work on pairs
-    // as cheaply as on one): ahead[b % 2] holds block b + 1, read with block b + 2
-    // before block b's rounds; block b - 1's result waits for block b's.
-    const Halves c = EnterOne(chain);
-    const Halves first = EnterOne(in);
-    Halves ahead[2];
-    std::uint64_t a0 = first.r ^ c.r ^ k[0], e1 = first.l ^ c.l ^ k[1];
-    std::uint64_t heldR16 = 0, heldL16 = 0;
-    for (std::size_t b = 0;; ++b) {
-        if (b % 2 == 0) {
-            if (b + 2 < count)
-                EnterTwo(in + 8 * (b + 1), ahead[0], ahead[1]);
-            else if (b + 1 < count)
-                ahead[0] = EnterOne(in + 8 * (b + 1));
-        }
-        std::uint64_t before = a0, a = Pin(ChainF(sp, a0)) ^ e1;
+    // One block's rounds from its a[0], F(a[0]) and e[1]; with the next block (in the
+    // rounds' form), the same three for it, else the block is the last.
+    std::uint64_t a0, f1, e1;
+    const auto block = [&](const Halves *next, std::uint64_t &r16, std::uint64_t &l16) {
+        std::uint64_t before = a0, a = f1 ^ e1;
 #pragma GCC unroll 14
         for (int r = 1; r < 15; ++r) {
-            const std::uint64_t next = ChainRound(sp, before ^ skip[r], a);
+            const std::uint64_t after = ChainRound(sp, before ^ skip[r], a);
             before = a;
-            a = next;
+            a = after;
         }
-        const std::uint64_t l16 = a ^ k[15];
-        const std::uint64_t r16 = ChainRound(sp, before ^ k[14], a);
-        const bool last = b + 1 == count;
-        if (!last) {
-            const Halves &p = ahead[b % 2];
-            a0 = a ^ (p.r ^ k[15] ^ k[0]);
-            e1 = r16 ^ (p.l ^ k[1]);
+        l16 = a ^ k[15];
+        std::uint64_t e1Key = 0;
+        if (next) {
+            // The next block's first F goes first: it is one XOR further from a[15].
+            a0 = a ^ (next->r ^ k[15] ^ k[0]);
+            f1 = ChainRound(sp, 0, a0);
+            e1Key = next->l ^ k[1];
         }
-        if (b % 2 == 1) {
-            LeaveTwo(out + 8 * (b - 1), heldR16, heldL16, r16, l16);
-        } else if (last) {
-            LeaveOne(out + 8 * b, r16, l16);
-        } else {
-            heldR16 = r16;
-            heldL16 = l16;
-        }
-        if (last)
-            break;
+        // R16 with the next block's first e folded in.
+        e1 = ChainRound(sp, before ^ k[14] ^ e1Key, a);
+        r16 = e1 ^ e1Key;
+    };
+
+    // Blocks enter and leave the rounds two at a time (the permutations work on pairs
+    // as cheaply as on one): the pair after a pair is read before the pair's rounds.
+    const Halves c = EnterOne(chain);
+    const Halves first = EnterOne(in);
+    a0 = first.r ^ c.r ^ k[0];
+    f1 = ChainRound(sp, 0, a0);
+    e1 = first.l ^ c.l ^ k[1];
+    std::size_t b = 0;
+    for (; b + 2 <= count; b += 2) {
+        Halves next[2];
+        const bool more = b + 2 < count;
+        if (more)
+            EnterTwo(in + 8 * (b + 1), next[0], next[1]);
+        else
+            next[0] = EnterOne(in + 8 * (b + 1));
+        std::uint64_t r0, l0, r1, l1;
+        block(&next[0], r0, l0);
+        block(more ? &next[1] : nullptr, r1, l1);
+        LeaveTwo(out + 8 * b, r0, l0, r1, l1);
+    }
+    if (b < count) {
+        std::uint64_t r16, l16;
+        block(nullptr, r16, l16);
+        LeaveOne(out + 8 * b, r16, l16);
     }
     std::memcpy(chain, out + 8 * (count - 1), 8);
     SecureWipe(skip, sizeof skip);
