@@ -40,9 +40,10 @@ struct BatchRequest {
     // Files encrypted or decrypted at once by the software library, each on a thread of
     // its own. The front end hears of them exactly as of a run one file after another,
     // in the order of paths, on the run's thread, but without FileProgress; interrupts
-    // are held for the whole run and end it after the files begun. Only for a front end
-    // whose ReportResult always goes on: files ahead of the one in hand may be done
-    // already. The board, and the checks, take one file after another.
+    // are held for the whole run and end it after the files begun. Small files of one
+    // folder that follow each other are replaced as a group (file_replace.h). Only for a
+    // front end whose ReportResult always goes on: files ahead of the one in hand may be
+    // done already. The board, and the checks, take one file after another.
     std::size_t jobs = 1;
 };
 
