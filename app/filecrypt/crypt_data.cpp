@@ -133,7 +133,7 @@ int VerifySeal(int enc, const CRYPTHEADER &header, const std::uint8_t *fileKey,
 
 int DecryptData(int enc, int out, std::uint32_t plainLength, const std::uint8_t *fileKey,
                 const std::uint8_t *iv, std::uint16_t cipher, SealChain *seal, std::uint8_t *work,
-                const CryptProgress &progress) {
+                const CryptProgress &progress, bool toCaller) {
     if (dos::Fs().Seek(enc, static_cast<off_t>(CRYPT_HEADER_SIZE), SEEK_SET) < 0)
         return CRYPT_READ_ERROR;
     // The seal reads each chunk as it was read while the chunk is decrypted beside it
@@ -145,7 +145,7 @@ int DecryptData(int enc, int out, std::uint32_t plainLength, const std::uint8_t 
     if (seal)
         sealing.emplace(*seal, SealThreadPays(cipher, plainLength));
     ChainCipher data(cipher, fileKey, iv);
-    EarlyWriteback writeback(out, 0);
+    EarlyWriteback writeback(out, 0, !toCaller);
     std::uint64_t remaining = plainLength;
     while (remaining > 0) {
         std::uint8_t *const in = work + turn * CRYPT_CHUNK_SIZE;

@@ -40,9 +40,11 @@ int VerifySeal(int enc, const CRYPTHEADER &header, const std::uint8_t *fileKey,
 
 // Decrypts the data part of enc from iv and writes at most plainLength bytes to out;
 // bytes of an incomplete last block cannot be decrypted and are not written. A seal
-// given (its header already added) is fed every byte read on the way.
+// given (its header already added) is fed every byte read on the way. out is the
+// engine's own output, synced while it is written, unless toCaller: then it belongs to
+// the caller, whose file or pipe is only written.
 int DecryptData(int enc, int out, std::uint32_t plainLength, const std::uint8_t *fileKey,
                 const std::uint8_t *iv, std::uint16_t cipher, SealChain *seal, std::uint8_t *work,
-                const CryptProgress &progress);
+                const CryptProgress &progress, bool toCaller = false);
 
 #endif

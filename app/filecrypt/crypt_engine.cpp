@@ -365,7 +365,7 @@ int DecryptOneFileTo(const std::string &path, const std::uint8_t *userKey, bool 
     if (!StillAsRead(run.input.Get(), run.read))
         return CRYPT_READ_ERROR;
     int r = DecryptData(run.input.Get(), out, gState.header.plainLength, key.data(), gState.iv,
-                        cipher, nullptr, buffer.get(), gState.progress);
+                        cipher, nullptr, buffer.get(), gState.progress, true);
     if (r == CRYPT_OK && !StillAsRead(run.input.Get(), run.read))
         r = CRYPT_READ_ERROR;
     return r != CRYPT_OK ? r : outcome;

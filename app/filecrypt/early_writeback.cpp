@@ -8,22 +8,26 @@
 
 void EarlyWriteback::Wrote(std::size_t n) {
     written_ += n;
-    if (written_ - from_ < kSpan || !regular_)
+    if (written_ - from_ < kSpan)
         return;
     dos::FileSystem &fs = dos::Fs();
+    fs.StartWriteback(fd_, static_cast<off_t>(from_), static_cast<off_t>(written_ - from_));
+    from_ = written_;
+    if (!sync_)
+        return;
     if (!syncer_.joinable()) {
         struct stat st;
-        regular_ = fs.Fstat(fd_, &st) == 0 && S_ISREG(st.st_mode);
-        if (!regular_)
+        sync_ = fs.Fstat(fd_, &st) == 0 && S_ISREG(st.st_mode);
+        if (!sync_)
             return;
         try {
             syncer_ = std::thread(&EarlyWriteback::Sync, this);
         } catch (const std::system_error &) {
             // Without the thread only the writes are started early.
+            sync_ = false;
+            return;
         }
     }
-    fs.StartWriteback(fd_, static_cast<off_t>(from_), static_cast<off_t>(written_ - from_));
-    from_ = written_;
     {
         const std::lock_guard lock(mutex_);
         due_ = true;

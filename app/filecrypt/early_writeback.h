@@ -2,7 +2,8 @@
 // are started at once, and a thread of its own fsyncs the output a span behind the
 // writer, so that the fsync that completes the output finds little left to do, also on
 // a disk whose own cache would otherwise take it all and write it out only then. An
-// output shorter than one span starts no thread; a pipe or terminal is left alone.
+// output shorter than one span starts no thread; a pipe or terminal is left alone, and
+// so is a file that is not the engine's own (only its writes are started early).
 #ifndef VELM_APP_FILECRYPT_EARLY_WRITEBACK_H
 #define VELM_APP_FILECRYPT_EARLY_WRITEBACK_H
 
@@ -14,8 +15,9 @@
 
 class EarlyWriteback {
   public:
-    // fd is written from offset start on.
-    EarlyWriteback(int fd, std::uint64_t start) : fd_(fd), written_(start), from_(start) {}
+    // fd is written from offset start on; sync: it is the engine's own output.
+    EarlyWriteback(int fd, std::uint64_t start, bool sync = true)
+        : fd_(fd), written_(start), from_(start), sync_(sync) {}
     ~EarlyWriteback() { Finish(); }
     EarlyWriteback(const EarlyWriteback &) = delete;
     EarlyWriteback &operator=(const EarlyWriteback &) = delete;
@@ -34,7 +36,7 @@ class EarlyWriteback {
     const int fd_;
     std::uint64_t written_;
     std::uint64_t from_;
-    bool regular_ = true;
+    bool sync_; // the engine's own regular file, its thread started or still to come
     std::thread syncer_;
     std::mutex mutex_;
     std::condition_variable wanted_;

@@ -337,7 +337,8 @@ TEST_F(EngineFault, AReadErrorInTheDataIsAReadError) {
 
 // A long output is fsynced while it is written. The first of those fsyncs failing is a
 // write error, even if a later one reports nothing (the kernel reports an error once), in
-// both directions; and an output that is no file, such as a device, is never synced.
+// both directions. What a decryption writes to the caller's file, or to a device, is
+// never synced.
 TEST_F(EngineFault, AFailingEarlySyncOfALongOutputIsAWriteError) {
     const std::string longPlain = Pattern((9u << 20) + 77, 9);
     for (bool decrypt : {false, true}) {
@@ -357,10 +358,18 @@ TEST_F(EngineFault, AFailingEarlySyncOfALongOutputIsAWriteError) {
         EXPECT_TRUE(StateOf(path) == before);
         EXPECT_EQ(NamesIn(dir.Path()), OnlyTheFile());
     }
-    const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
-    ASSERT_GE(null, 0);
-    EXPECT_EQ(DecryptOneFileTo(path, kKey, false, CIPHER_SOFTWARE, null), CRYPT_OK);
-    ::close(null);
+    const std::string callers = dir / "PLAIN.OUT";
+    for (const char *to : {"/dev/null", callers.c_str()}) {
+        SCOPED_TRACE(to);
+        const int out = ::open(to, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        ASSERT_GE(out, 0);
+        dos::ScopedFaultFs fs;
+        fs->FailNth(FileOp::Fsync, 1, EIO);
+        EXPECT_EQ(DecryptOneFileTo(path, kKey, false, CIPHER_SOFTWARE, out), CRYPT_OK);
+        EXPECT_EQ(fs->Calls(FileOp::Fsync), 0);
+        ::close(out);
+    }
+    EXPECT_EQ(ReadFile(callers), longPlain);
 }
 
 } // namespace
