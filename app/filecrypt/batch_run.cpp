@@ -7,6 +7,7 @@
 #include <signal.h>
 #include <system_error>
 #include <thread>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -99,7 +100,16 @@ constexpr off_t kGroupedSize = 1 << 20;
 class EngineAhead : public FileEngine {
   public:
     EngineAhead(const BatchRequest &request, std::size_t jobs)
-        : request_(request), slots_(request.paths.size()), window_(std::max(jobs, kGroupLimit)) {
+        : request_(request), slots_(request.paths.size()), earlier_(slots_.size(), kNone),
+          window_(std::max(jobs, kGroupLimit)) {
+        std::unordered_map<std::string, std::size_t> last;
+        for (std::size_t i = 0; i < request.paths.size(); ++i) {
+            auto [at, fresh] = last.try_emplace(request.paths[i], i);
+            if (!fresh) {
+                earlier_[i] = at->second;
+                at->second = i;
+            }
+        }
         try {
             for (std::size_t i = 0; i < jobs; ++i)
                 workers_.emplace_back(&EngineAhead::Work, this);
@@ -161,6 +171,7 @@ class EngineAhead : public FileEngine {
         bool answered = false; // decryptAnyway is there
         bool finished = false; // finish is there
         bool decryptAnyway = false;
+        bool settled = false; // the file is as the run leaves it, and no longer held
         int code = CRYPT_OK;
         int finish = CRYPT_OK;
         std::optional<Replacement> staged; // the file waits for its replacement
@@ -186,9 +197,12 @@ class EngineAhead : public FileEngine {
         ReplaceGroup(members, outcomes);
         group.clear();
         lock.lock();
-        for (std::size_t i = 0; i < outcomes.size(); ++i)
+        for (std::size_t i = 0; i < outcomes.size(); ++i) {
             if (outcomes[i] != CRYPT_OK)
                 slots_[index + i].code = outcomes[i];
+            slots_[index + i].settled = true;
+        }
+        changed_.notify_all();
     }
 
     void Work() {
@@ -201,6 +215,13 @@ class EngineAhead : public FileEngine {
                 return;
             const std::size_t index = next_++;
             Slot &slot = slots_[index];
+            // A file named again waits until the run is done with it, and then finds it
+            // as a run one file after another would.
+            const std::size_t before = earlier_[index];
+            changed_.wait(lock,
+                          [&] { return before == kNone || slots_[before].settled || abandon_; });
+            if (abandon_)
+                return;
             lock.unlock();
             int code, finish;
             std::optional<Replacement> staged;
@@ -229,12 +250,15 @@ class EngineAhead : public FileEngine {
                 slot.finish = finish;
             }
             slot.finished = true;
+            slot.settled = !slot.staged;
             changed_.notify_all();
         }
     }
 
+    static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
     const BatchRequest &request_;
     std::vector<Slot> slots_;
+    std::vector<std::size_t> earlier_; // the last file of the same path before, or kNone
     const std::size_t window_;
     std::mutex mutex_;
     std::condition_variable changed_;

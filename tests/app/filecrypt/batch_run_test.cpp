@@ -434,6 +434,36 @@ TEST_F(BatchRun, SeveralFilesAtOnceAreReportedAsOneAfterAnother) {
     }
 }
 
+// A file named more than once is found by each later run as the run before left it,
+// with as many at once as with one after another.
+TEST_F(BatchRun, AFileNamedTwiceIsFoundAsTheRunBeforeLeftIt) {
+    const std::string a = Add("a.txt", Pattern(3000, 50));
+    Add("b.txt", Pattern(3000, 51));
+    paths.push_back(a);
+    Add("c.txt", Pattern(3000, 52));
+    paths.push_back(a);
+    std::map<std::string, std::string> plains;
+    for (const std::string &path : paths)
+        plains[path] = ReadFile(path);
+    std::vector<std::string> one;
+    for (std::size_t jobs : {1, 4}) {
+        SCOPED_TRACE(jobs);
+        for (const auto &[path, plain] : plains) {
+            std::filesystem::permissions(path, std::filesystem::perms::owner_all);
+            WriteFile(path, plain);
+        }
+        std::filesystem::remove(dir / "RODURADA.LOG");
+        front = RecordingFront();
+        request.jobs = jobs;
+        EXPECT_EQ(Run(BatchMode::Encrypt).firstNotDone, CRYPT_ENCRYPTED);
+        if (jobs == 1)
+            one = front.calls;
+        else
+            EXPECT_EQ(front.calls, one);
+    }
+    EXPECT_EQ(std::count(one.begin(), one.end(), "report 111 a.txt"), 2);
+}
+
 // A fault at any file-system call of a group run four at once: every file holds its
 // old or its new contents, a file reported done is done, one that is not is as it was,
 // and no other name is left.
