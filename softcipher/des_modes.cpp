@@ -129,6 +129,9 @@ void CbcEncryptRun(const RoundKeys &keys, std::uint8_t chain[8], const std::uint
     std::uint64_t skip[16]; // k[r - 1] ^ k[r + 1]
     for (int r = 1; r < 15; ++r)
         skip[r] = k[r - 1] ^ k[r + 1];
+    // Held apart from the key schedule, which the compiler must otherwise read again
+    // after every block written.
+    const std::uint64_t k1 = k[1], k14 = k[14], k15 = k[15], k15k0 = k[15] ^ k[0];
 
     // One block's rounds from its a[0], F(a[0]) and e[1]; with the next block (in the
     // rounds' form), the same three for it, else the block is the last.
@@ -141,16 +144,16 @@ void CbcEncryptRun(const RoundKeys &keys, std::uint8_t chain[8], const std::uint
             before = a;
             a = after;
         }
-        l16 = a ^ k[15];
+        l16 = a ^ k15;
         std::uint64_t e1Key = 0;
         if (next) {
             // The next block's first F goes first: it is one XOR further from a[15].
-            a0 = a ^ (next->r ^ k[15] ^ k[0]);
+            a0 = a ^ (next->r ^ k15k0);
             f1 = ChainRound(sp, 0, a0);
-            e1Key = next->l ^ k[1];
+            e1Key = next->l ^ k1;
         }
         // R16 with the next block's first e folded in.
-        e1 = ChainRound(sp, before ^ k[14] ^ e1Key, a);
+        e1 = ChainRound(sp, before ^ k14 ^ e1Key, a);
         r16 = e1 ^ e1Key;
     };
 
