@@ -99,6 +99,19 @@ struct GroupReplace : ::testing::Test {
         ReplaceGroup(group, outcomes);
         return outcomes;
     }
+    // A run without faults, which replaces every file: how many calls of each of ops
+    // the group's steps make.
+    template <std::size_t N>
+    std::map<FileOp, int> CountCalls(bool encrypting, const FileOp (&ops)[N]) {
+        Restore(encrypting);
+        std::vector<Replacement> staged = Stage(encrypting);
+        dos::ScopedFaultFs fs;
+        EXPECT_EQ(Replace(staged), std::vector<int>(paths.size(), CRYPT_OK));
+        std::map<FileOp, int> calls;
+        for (FileOp op : ops)
+            calls[op] = fs->Calls(op);
+        return calls;
+    }
     // True when bytes are the complete encryption of file i's plain contents.
     bool EncryptionOf(std::size_t i, const std::string &bytes) {
         TempDir scratch;
@@ -125,19 +138,10 @@ TEST_F(GroupReplace, EveryFailingCallLeavesEachFileOldOrNewWithItsOneByOneCode) 
                           FileOp::Stat,  FileOp::Link};
     for (const bool encrypting : {true, false}) {
         SCOPED_TRACE(encrypting ? "encrypt" : "decrypt");
-        // A run without faults counts the group's calls of each kind.
-        std::map<FileOp, int> calls;
-        {
-            Restore(encrypting);
-            std::vector<Replacement> staged = Stage(encrypting);
-            dos::ScopedFaultFs fs;
-            EXPECT_EQ(Replace(staged), std::vector<int>(paths.size(), CRYPT_OK));
-            for (FileOp op : ops)
-                calls[op] = fs->Calls(op);
-        }
-        ASSERT_GT(calls[FileOp::Rename], 0);
+        const std::map<FileOp, int> calls = CountCalls(encrypting, ops);
+        ASSERT_GT(calls.at(FileOp::Rename), 0);
         for (FileOp op : ops) {
-            for (int n = 1; n <= calls[op]; ++n) {
+            for (int n = 1; n <= calls.at(op); ++n) {
                 SCOPED_TRACE(testing::Message() << "op " << static_cast<int>(op) << " #" << n);
                 Restore(encrypting);
                 std::vector<Replacement> staged = Stage(encrypting);
@@ -208,18 +212,10 @@ TEST_F(GroupReplace, AKillAtAnyPointLeavesEachFileOldOrNew) {
                           FileOp::Rename, FileOp::Unlink, FileOp::Stat,  FileOp::Link};
     for (const bool encrypting : {true, false}) {
         SCOPED_TRACE(encrypting ? "encrypt" : "decrypt");
-        std::map<FileOp, int> calls;
-        {
-            Restore(encrypting);
-            std::vector<Replacement> staged = Stage(encrypting);
-            dos::ScopedFaultFs fs;
-            Replace(staged);
-            for (FileOp op : ops)
-                calls[op] = fs->Calls(op);
-        }
+        const std::map<FileOp, int> calls = CountCalls(encrypting, ops);
         int killed = 0;
         for (FileOp op : ops) {
-            for (int n = 1; n <= calls[op]; ++n) {
+            for (int n = 1; n <= calls.at(op); ++n) {
                 SCOPED_TRACE(testing::Message()
                              << "kill before op " << static_cast<int>(op) << " #" << n);
                 Restore(encrypting);
