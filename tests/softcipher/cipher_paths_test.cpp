@@ -16,6 +16,7 @@ namespace {
 using sorv::CipherContext;
 using sorv::CipherPath;
 using sorvtest::Bytes;
+using sorvtest::NettleBlockByBlock;
 using sorvtest::NettleDes;
 using sorvtest::RandomBytes;
 using sorvtest::ToHex;
@@ -100,13 +101,8 @@ TEST_P(CipherPaths, OverlappingBuffersBehaveAsBlockByBlock) {
                 const int inBlock = std::max(0, -shift), outBlock = inBlock + shift;
                 const Bytes initial = RandomBytes(8 * (blocks + std::abs(shift)), seed + 2);
 
-                Bytes expected = initial, chaining = iv;
-                for (int i = 0; i < blocks; ++i) {
-                    const Bytes block(expected.begin() + 8 * (inBlock + i),
-                                      expected.begin() + 8 * (inBlock + i + 1));
-                    const Bytes result = NettleDes(mode, key, chaining, block);
-                    std::copy(result.begin(), result.end(), expected.begin() + 8 * (outBlock + i));
-                }
+                const Bytes expected =
+                    NettleBlockByBlock(mode, key, iv, initial, inBlock, outBlock, blocks);
                 Bytes buffer = initial;
                 Run(mode, key, iv, buffer.data() + 8 * inBlock, buffer.data() + 8 * outBlock,
                     blocks);

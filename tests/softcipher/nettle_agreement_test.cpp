@@ -13,6 +13,7 @@
 namespace {
 
 using sorvtest::Bytes;
+using sorvtest::NettleBlockByBlock;
 using sorvtest::NettleDes;
 using sorvtest::RandomBytes;
 using sorvtest::ToHex;
@@ -92,13 +93,8 @@ TEST(OverlappingBuffers, BehaveAsBlockByBlock) {
         for (int shift : {-3, -1, 1, 2, 3}) {
             SCOPED_TRACE(::testing::Message() << "mode " << mode << " shift " << shift);
             const int inBlock = 3, outBlock = inBlock + shift;
-            Bytes expected = initial, chaining = iv;
-            for (int i = 0; i < kBlocks; ++i) {
-                const Bytes block(expected.begin() + 8 * (inBlock + i),
-                                  expected.begin() + 8 * (inBlock + i + 1));
-                const Bytes result = NettleDes(mode, key, chaining, block);
-                std::copy(result.begin(), result.end(), expected.begin() + 8 * (outBlock + i));
-            }
+            const Bytes expected =
+                NettleBlockByBlock(mode, key, iv, initial, inBlock, outBlock, kBlocks);
             Bytes buffer = initial;
             sorvtest::Call(SORVANE, mode, buffer.data() + 8 * inBlock, buffer.data() + 8 * outBlock,
                            kBlocks, key.data(), iv.data());

@@ -13,6 +13,12 @@ namespace sorvtest {
 // updated to the chaining value after the run in CBC mode.
 Bytes NettleDes(std::uint16_t mode, const Bytes &key, Bytes &iv, const Bytes &input);
 
+// A request whose output overlaps its input, as the library must process it: the blocks
+// one by one in order, block i read from block inBlock + i of `buffer` as it is by then
+// and written to block outBlock + i. Returns the buffer afterwards.
+Bytes NettleBlockByBlock(std::uint16_t mode, const Bytes &key, const Bytes &iv, Bytes buffer,
+                         int inBlock, int outBlock, int blocks);
+
 } // namespace sorvtest
 
 #endif
