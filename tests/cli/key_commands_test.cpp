@@ -8,6 +8,7 @@
 #include <string>
 
 #include "tests/cli/velmcrypt_runner.h"
+#include "tests/support/unusable_key_files.h"
 
 namespace {
 
@@ -222,27 +223,24 @@ TEST_F(KeyCommands, AKeyFileThatIsThereButUnusableIsNeverReplaced) {
         const char *what;
         std::function<void()> make;
         int uid = -1;
-    } cases[] = {
-        {"0 bytes", [&] { WriteFile(path, ""); }},
-        {"671 bytes", [&] { WriteFile(path, std::string(671, 'x')); }},
-        {"673 bytes", [&] { WriteFile(path, std::string(673, 'x')); }},
-        {"a folder", [&] { std::filesystem::create_directory(path); }},
-        {"a FIFO", [&] { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); }},
-        {"a symbolic link", [&] { std::filesystem::create_symlink("/etc/hostname", path); }},
-        {"unreadable",
-         [&] {
-             WriteFile(path, std::string(672, 'x'));
-             ::chmod(path.c_str(), 0);
-             if (::geteuid() == 0) { // root reads any file: run as nobody, who may not
-                 for (const std::string &p : {velm.Dir().Path(), path})
-                     ASSERT_EQ(::chown(p.c_str(), kNobody, kNobody), 0);
-             }
-         },
-         kNobody},
     };
+    std::vector<Case> cases;
+    for (const unusable::KeyFile &k : unusable::kKeyFiles)
+        cases.push_back({k.what, [&path, k] { k.make(path); }});
+    cases.push_back({"unreadable",
+                     [&] {
+                         WriteFile(path, std::string(672, 'x'));
+                         ::chmod(path.c_str(), 0);
+                         if (::geteuid() == 0) { // root reads any file: run as nobody
+                             for (const std::string &p : {velm.Dir().Path(), path})
+                                 ASSERT_EQ(::chown(p.c_str(), kNobody, kNobody), 0);
+                         }
+                     },
+                     kNobody});
     const std::string in = velm.Dir() / "input";
     for (const auto &c : cases) {
         c.make();
+        ASSERT_TRUE(std::filesystem::exists(std::filesystem::symlink_status(path))) << c.what;
         const int uid = ::geteuid() == 0 ? c.uid : -1;
         const auto before = std::filesystem::symlink_status(path).type();
         const std::string bytes =

@@ -33,6 +33,7 @@
 #include "platform/kit/window.h"
 #include "platform/kit/window_manager.h"
 #include "tests/platform/dos/temp_dir.h"
+#include "tests/support/unusable_key_files.h"
 
 namespace {
 
@@ -408,16 +409,14 @@ TEST_F(Program, AKeyFileThatIsThereButUnusableEndsWithItsMessageAndOne) {
         const char *what;
         std::function<void()> make;
         bool unreadable = false;
-    } cases[] = {
-        {"0 bytes", [&] { WriteFile(path, ""); }},
-        {"671 bytes", [&] { WriteFile(path, std::string(671, 'x')); }},
-        {"673 bytes", [&] { WriteFile(path, std::string(673, 'x')); }},
-        {"a folder", [&] { std::filesystem::create_directory(path); }},
-        {"a FIFO", [&] { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); }},
-        {"unreadable", [&] { WriteFile(path, std::string(672, 'x')); }, true},
     };
+    std::vector<Case> cases;
+    for (const unusable::KeyFile &k : unusable::kKeyFiles)
+        cases.push_back({k.what, [&path, k] { k.make(path); }});
+    cases.push_back({"unreadable", [&] { WriteFile(path, std::string(672, 'x')); }, true});
     for (const auto &c : cases) {
         c.make();
+        ASSERT_TRUE(std::filesystem::exists(std::filesystem::symlink_status(path))) << c.what;
         const auto type = std::filesystem::symlink_status(path).type();
         const std::string before =
             type == std::filesystem::file_type::regular ? ReadFile(path) : "";
